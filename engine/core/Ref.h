@@ -4,6 +4,7 @@
 // container or a RefPtr that wants to keep an object retains it.
 
 #include <concepts>
+#include <cstddef>
 #include <vector>
 
 namespace stage {

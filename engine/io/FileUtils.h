@@ -3,6 +3,7 @@
 // order, then under the asset root itself. Absolute paths are used as they are.
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -21,8 +22,8 @@ public:
     void setSearchPaths(const std::vector<std::string>& paths);
     const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
 
-    // The full path of an asset, or "" when it is found nowhere. Results are cached until the
-    // search paths or the root change.
+    // The full path of an asset, or "" when it is found nowhere. The name is joined to each search
+    // path as given. Results are cached until the search paths or the root change.
     std::string fullPathForFilename(const std::string& filename) const;
     bool isFileExist(const std::string& filename) const;       // asset path or absolute path
     bool isDirectoryExist(const std::string& dirPath) const;  // asset path or absolute path
@@ -45,9 +46,15 @@ public:
 
 private:
     FileUtils();
+    // The first existing candidate (a regular file or a folder, as asked) for an asset name.
+    std::string findAsset(const std::string& name, bool wantDirectory) const;
+    std::vector<std::string> candidateFolders() const;
+
     std::string _assetRoot;
     std::vector<std::string> _searchPaths;
     std::string _writablePath;
+    mutable bool _writablePathCreated = false;
+    mutable std::mutex _mutex;  // image loading may resolve paths from worker threads
     mutable std::unordered_map<std::string, std::string> _fullPathCache;
 };
 

@@ -1,0 +1,7 @@
+#include "scene/Component.h"
+
+namespace stage {
+
+Component* Component::create() { return makeAutoreleased<Component>(); }
+
+}  // namespace stage

@@ -1,0 +1,100 @@
+#pragma once
+// The director owns the running scene, the frame loop's services (scheduler, actions, events,
+// renderer, caches) and scene changes. One frame (mainLoop): scheduler tick (timers, then actions)
+// → pending scene change → draw → drain the autorelease pool. Input is delivered by the shell
+// before mainLoop.
+
+#include "core/Math.h"
+#include "core/Ref.h"
+#include "core/RefPtr.h"
+
+#include <functional>
+#include <vector>
+
+namespace stage {
+
+class ActionManager;
+class EventDispatcher;
+class Renderer;
+class RenderTarget;
+class Scene;
+class Scheduler;
+class SpriteFrameCache;
+class TextureCache;
+class View;
+
+class Director {
+public:
+    static Director* getInstance();
+    // Ends the run and frees everything the director holds (tests call this between cases).
+    static void destroyInstance();
+
+    void setView(View* view);
+    View* getView() const { return _view; }
+
+    Scheduler* getScheduler() const { return _scheduler; }
+    ActionManager* getActionManager() const { return _actionManager; }
+    EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
+    Renderer* getRenderer() const { return _renderer; }
+    TextureCache* getTextureCache() const;
+
+    // The design area on screen: the view's visible size and origin (its design size until a view is set).
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    Size getWinSize() const;  // the design resolution
+
+    void runWithScene(Scene* scene);
+    // Replaces the running scene at the start of the next frame; `scene` may be a transition.
+    void replaceScene(Scene* scene);
+    void pushScene(Scene* scene);
+    void popScene();
+    Scene* getRunningScene() const { return _runningScene; }
+    bool isSendCleanupToScene() const { return _sendCleanupToScene; }
+
+    // The application asks to stop; the shell's loop ends after this frame.
+    void end() { _ending = true; }
+    bool isEnding() const { return _ending; }
+    // Stops and restarts the frame loop (going to background and back).
+    void stopAnimation() { _animating = false; }
+    void startAnimation() { _animating = true; }
+    bool isAnimating() const { return _animating; }
+    // Pauses and resumes timers and actions (drawing goes on).
+    void pause();
+    void resume();
+    bool isPaused() const { return _paused; }
+
+    void setAnimationInterval(double seconds) { _animationInterval = seconds; }
+    double getAnimationInterval() const { return _animationInterval; }
+    void setDisplayStats(bool display) { _displayStats = display; }
+    bool isDisplayStats() const { return _displayStats; }
+
+    // One frame of dt seconds. Draws into the view's screen target.
+    void mainLoop(float dt);
+    uint64_t getTotalFrames() const { return _totalFrames; }
+    // The frame just drawn.
+    RenderTarget* getScreenTarget() const;
+
+private:
+    Director();
+    ~Director();
+    void setNextScene();
+    void drawScene();
+
+    View* _view = nullptr;
+    Scheduler* _scheduler = nullptr;
+    ActionManager* _actionManager = nullptr;
+    EventDispatcher* _eventDispatcher = nullptr;
+    Renderer* _renderer = nullptr;
+    std::vector<Scene*> _sceneStack;  // retained
+    Scene* _runningScene = nullptr;
+    Scene* _nextScene = nullptr;
+    bool _sendCleanupToScene = false;
+    bool _ending = false;
+    bool _animating = true;
+    bool _paused = false;
+    bool _displayStats = false;
+    double _animationInterval = 1.0 / 60;
+    uint64_t _totalFrames = 0;
+};
+
+}  // namespace stage
