@@ -56,8 +56,6 @@ Director::~Director()
     _actionManager->release();
     _scheduler->release();
     delete _renderer;
-    gDirector = this;  // nodes destroyed above may still ask for the instance
-    gDirector = nullptr;
 }
 
 Size Director::getVisibleSize() const { return kDefaultDesignSize; }

@@ -8,6 +8,7 @@
 #include "core/Ref.h"
 #include "core/RefPtr.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
