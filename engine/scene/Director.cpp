@@ -4,6 +4,7 @@
 #include "input/EventDispatcher.h"
 #include "render/Renderer.h"
 #include "scene/Scene.h"
+#include "scene/TextureCache.h"
 #include "time/ActionManager.h"
 #include "time/Scheduler.h"
 
@@ -55,6 +56,8 @@ Director::~Director()
     _eventDispatcher->release();
     _actionManager->release();
     _scheduler->release();
+    if (_textureCache)
+        _textureCache->release();
     delete _renderer;
 }
 
@@ -154,7 +157,16 @@ void Director::drawScene()
 
 RenderTarget* Director::getScreenTarget() const { return nullptr; }
 
-TextureCache* Director::getTextureCache() const { return nullptr; }
+TextureCache* Director::getTextureCache() const
+{
+    if (!_textureCache) {
+        _textureCache = TextureCache::create();
+        _textureCache->retain();
+    }
+    return _textureCache;
+}
+
+float Director::getContentScaleFactor() const { return 1.0f; }
 
 void Director::setView(View* view) { _view = view; }
 

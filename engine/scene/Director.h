@@ -43,6 +43,9 @@ public:
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
     Size getWinSize() const;  // the design resolution
+    // Screen pixels per design point (1 until a view is set); text and cached textures are made
+    // at this scale so that they stay sharp.
+    float getContentScaleFactor() const;
 
     void runWithScene(Scene* scene);
     // Replaces the running scene at the start of the next frame; `scene` may be a transition.
@@ -86,6 +89,7 @@ private:
     ActionManager* _actionManager = nullptr;
     EventDispatcher* _eventDispatcher = nullptr;
     Renderer* _renderer = nullptr;
+    mutable TextureCache* _textureCache = nullptr;  // made on first use
     std::vector<Scene*> _sceneStack;  // retained
     Scene* _runningScene = nullptr;
     Scene* _nextScene = nullptr;

@@ -573,6 +573,8 @@ const std::vector<Component*>& Node::getComponents() const { return _components;
 
 // --- drawing -------------------------------------------------------------------------------------
 
+void Node::visit() { visit(*Director::getInstance()->getRenderer(), AffineTransform::identity()); }
+
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform)
 {
     if (!_visible)

@@ -203,6 +203,9 @@ public:
     // Draws the subtree: children with negative z-order, this node, the rest.
     // `parentTransform` maps the parent's space to the target's design space.
     virtual void visit(Renderer& renderer, const AffineTransform& parentTransform);
+    // Draws the subtree into whatever target the director's renderer is drawing to, with this
+    // node's parent space taken as the target's space (used between RenderTexture begin and end).
+    void visit();
     // Draws this node alone; `transform` maps its space to the target's design space.
     virtual void draw(Renderer& renderer, const AffineTransform& transform) {}
 
