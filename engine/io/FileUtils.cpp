@@ -207,7 +207,7 @@ std::string FileUtils::getWritablePath() const
 void FileUtils::setWritablePath(const std::string& path)
 {
     std::lock_guard lock(_mutex);
-    _writablePath = withTrailingSlash(path);
+    _writablePath = path.empty() ? defaultWritablePath() : withTrailingSlash(path);
     _writablePathCreated = false;
 }
 

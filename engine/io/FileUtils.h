@@ -29,7 +29,7 @@ public:
     bool isDirectoryExist(const std::string& dirPath) const;  // asset path or absolute path
 
     // The writable folder, with a trailing "/"; created on first use.
-    // Default: $XDG_DATA_HOME/festoria/ (or ~/.local/share/festoria/).
+    // Default: $XDG_DATA_HOME/festoria/ (or ~/.local/share/festoria/); setting "" restores it.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& path);
 
