@@ -27,7 +27,8 @@ public:
 
     // PNG or JPEG, recognised by content. On failure returns nothing and, if given, says why.
     static std::optional<Image> decode(const uint8_t* data, size_t size, std::string* error = nullptr);
-    // Reads and decodes a file by full path; a refused file logs one line naming it.
+    // Reads and decodes a file by full path (or asset name, through FileUtils); a refused or
+    // missing file logs one line naming it.
     static std::optional<Image> load(const std::string& fullPath);
 
     std::vector<uint8_t> encodePng() const;  // with alpha; empty on failure

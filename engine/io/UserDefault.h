@@ -34,7 +34,8 @@ public:
     bool flush();
     bool isDirty() const { return _dirty; }
 
-    // Points the store at another file and loads it. Pending changes go to the old file first.
+    // Points the store at another file ("" for the default one) and loads it. Pending changes go
+    // to the old file first. Without this call the default file is read on first use.
     void setStorePath(const std::string& fullPath);
     const std::string& getStorePath();
 
