@@ -21,6 +21,7 @@ typedef union pixman_image pixman_image_t;
 namespace stage {
 
 class Image;
+class TransformedCopies;
 
 // GL blend factors, so blend functions read the same as in layouts and particle files.
 enum BlendFactor : uint32_t {
@@ -73,6 +74,8 @@ public:
     // Bumped by every change through the renderer or clear(); lets caches of derived pixels expire.
     uint64_t generation() const { return _generation; }
     void touch() { ++_generation; }
+    // The renderer's cache of this surface's pixels already resampled for a resting quad.
+    TransformedCopies& transformedCopies() const;
 
     ~Surface() override;
 
@@ -82,6 +85,7 @@ private:
     std::vector<uint32_t> _pixels;
     pixman_image_t* _image = nullptr;
     uint64_t _generation = 0;
+    mutable std::unique_ptr<TransformedCopies> _copies;
 };
 
 // A named pixel function applied to a quad's texels before blending, with float uniforms.
@@ -92,7 +96,7 @@ public:
     const std::string& getName() const { return _name; }
     // Rewrites premultiplied pixels in place; results stay valid premultiplied values.
     virtual void apply(uint32_t* pixels, size_t count) const = 0;
-    // A copy with the same uniforms, so each sprite can hold its own uniform values.
+    // A copy with the same uniforms, so each sprite can hold its own uniform values (autoreleased).
     virtual EffectProgram* clone() const = 0;
 
 protected:
@@ -118,10 +122,14 @@ private:
 
 // A textured quad: the rectangle (0,0)-(size) in the node's space, mapped by `transform` into
 // the current target's design space, showing `sourceRect` of the texture (pixels, top-left origin).
+// Texels are sampled at the centres of the target pixels the quad covers, clamped to the edges of
+// `sourceRect` (neighbours in a sheet never bleed in).
 struct QuadCommand {
     const Surface* texture = nullptr;
-    Rect sourceRect;        // in texture pixels, origin top left
-    bool sourceRotated = false;  // the sheet stores the frame turned 90° clockwise
+    Rect sourceRect;        // in texture pixels, origin top left, as the area lies in the texture
+    // The sheet stores the frame turned 90° clockwise: sourceRect is then the frame's height wide
+    // and its width high, and the frame's top-left corner is the area's top-right corner.
+    bool sourceRotated = false;
     Size size;              // quad size in design points
     AffineTransform transform;
     bool flipX = false, flipY = false;
@@ -186,6 +194,10 @@ public:
     void beginClipStencil();
     void beginClipContent(float alphaThreshold, bool inverted);
     void endClip();
+
+    // Fast paths (pixman operators, cached resampled copies) on by default; off, every quad goes
+    // through the general blend loop, which tests and benchmarks compare them with.
+    void setFastPathsEnabled(bool enabled);
 
     // Statistics of the frame so far (reset by resetStats()).
     struct Stats { int quads = 0; int skipped = 0; };

@@ -1,0 +1,135 @@
+#include "render/QuadGeometry.h"
+
+#include "render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace stage {
+
+Affine Affine::inverse() const
+{
+    double det = determinant();
+    if (det == 0)
+        return {};
+    double id = 1.0 / det;
+    return {d * id, -b * id, -c * id, a * id, (c * ty - d * tx) * id, (b * tx - a * ty) * id};
+}
+
+QuadPlacement QuadPlacement::make(const AffineTransform& designToPixels, const AffineTransform& transform, Size size)
+{
+    Affine m = Affine::from(designToPixels) * Affine::from(transform);
+    double scale = std::max({std::fabs(m.a), std::fabs(m.b), std::fabs(m.c), std::fabs(m.d)});
+    auto snap = [scale](double& v) {
+        if (std::fabs(v) <= scale * 1e-6)
+            v = 0;
+    };
+    snap(m.a), snap(m.b), snap(m.c), snap(m.d);
+    QuadPlacement p;
+    p.anchorX = static_cast<int>(std::floor(std::clamp(m.tx, -1e9, 1e9)));
+    p.anchorY = static_cast<int>(std::floor(std::clamp(m.ty, -1e9, 1e9)));
+    m.tx -= p.anchorX;
+    m.ty -= p.anchorY;
+    p.toPixels = m;
+    p.width = size.width;
+    p.height = size.height;
+    return p;
+}
+
+bool QuadPlacement::degenerate() const
+{
+    return !(width > 0 && height > 0) || toPixels.determinant() == 0 || !std::isfinite(toPixels.determinant());
+}
+
+namespace {
+struct Corners {
+    double x[4], y[4];
+    double minX, maxX, minY, maxY;
+};
+
+Corners cornersOf(const QuadPlacement& p)
+{
+    Corners c;
+    const double qx[4] = {0, p.width, p.width, 0}, qy[4] = {0, 0, p.height, p.height};
+    for (int i = 0; i < 4; ++i) {
+        c.x[i] = p.toPixels.mapX(qx[i], qy[i]);
+        c.y[i] = p.toPixels.mapY(qx[i], qy[i]);
+    }
+    c.minX = std::min({c.x[0], c.x[1], c.x[2], c.x[3]});
+    c.maxX = std::max({c.x[0], c.x[1], c.x[2], c.x[3]});
+    c.minY = std::min({c.y[0], c.y[1], c.y[2], c.y[3]});
+    c.maxY = std::max({c.y[0], c.y[1], c.y[2], c.y[3]});
+    return c;
+}
+
+// First pixel whose centre is at or right of v (pixel i has its centre at i + 0.5).
+int firstCentreAtOrAfter(double v)
+{
+    return static_cast<int>(std::ceil(std::clamp(v - 0.5, -2e9, 2e9)));
+}
+}  // namespace
+
+pixman_box32_t QuadPlacement::bounds() const
+{
+    Corners c = cornersOf(*this);
+    auto clampInt = [](double v) { return static_cast<int32_t>(std::clamp(v, -2e9, 2e9)); };
+    return {clampInt(std::floor(c.minX)) + anchorX, clampInt(std::floor(c.minY)) + anchorY,
+            clampInt(std::ceil(c.maxX)) + anchorX, clampInt(std::ceil(c.maxY)) + anchorY};
+}
+
+std::vector<pixman_box32_t> QuadPlacement::coverage(int rowBegin, int rowEnd) const
+{
+    std::vector<pixman_box32_t> boxes;
+    if (degenerate())
+        return boxes;
+    Corners c = cornersOf(*this);
+    rowBegin = std::max(rowBegin, firstCentreAtOrAfter(c.minY));
+    rowEnd = std::min(rowEnd, firstCentreAtOrAfter(c.maxY));
+    if (rowBegin >= rowEnd)
+        return boxes;
+    const Affine& m = toPixels;
+    if ((m.b == 0 && m.c == 0) || (m.a == 0 && m.d == 0)) {
+        int x1 = firstCentreAtOrAfter(c.minX), x2 = firstCentreAtOrAfter(c.maxX);
+        if (x1 < x2)
+            boxes.push_back({x1, rowBegin, x2, rowEnd});
+        return boxes;
+    }
+    // A turned or skewed quad: the span of each row between the edges its centre line crosses.
+    boxes.reserve(rowEnd - rowBegin);
+    for (int row = rowBegin; row < rowEnd; ++row) {
+        double yc = row + 0.5;
+        double left = std::numeric_limits<double>::infinity(), right = -left;
+        for (int i = 0; i < 4; ++i) {
+            int j = (i + 1) % 4;
+            double y0 = c.y[i], y1 = c.y[j];
+            if (y0 == y1 || yc < std::min(y0, y1) || yc > std::max(y0, y1))
+                continue;
+            double x = c.x[i] + (yc - y0) / (y1 - y0) * (c.x[j] - c.x[i]);
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        if (left > right)
+            continue;
+        int x1 = firstCentreAtOrAfter(left), x2 = firstCentreAtOrAfter(right);
+        if (x1 < x2)
+            boxes.push_back({x1, row, x2, row + 1});
+    }
+    return boxes;
+}
+
+Affine quadToTexture(const QuadCommand& quad)
+{
+    // Normalised frame coordinates, s to the right and t downwards from the frame's top left.
+    double w = quad.size.width, h = quad.size.height;
+    double s0 = quad.flipX ? 1 : 0, ss = quad.flipX ? -1 / w : 1 / w;
+    double t0 = quad.flipY ? 0 : 1, tt = quad.flipY ? 1 / h : -1 / h;
+    const Rect& r = quad.sourceRect;
+    double ox = r.origin.x, oy = r.origin.y, rw = r.size.width, rh = r.size.height;
+    if (!quad.sourceRotated)  // u = ox + rw*s, v = oy + rh*t
+        return {rw * ss, 0, 0, rh * tt, ox + rw * s0, oy + rh * t0};
+    // Turned clockwise in the sheet: u = ox + rw*(1 - t), v = oy + rh*s.
+    return {0, rh * ss, -rw * tt, 0, ox + rw * (1 - t0), oy + rh * s0};
+}
+
+}  // namespace stage

@@ -1,0 +1,52 @@
+#pragma once
+// Where a quad lands in target pixels and which texel each covered pixel samples.
+
+#include "core/Math.h"
+
+#include <pixman.h>
+
+#include <vector>
+
+namespace stage {
+
+struct QuadCommand;
+
+// An affine map in double precision: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
+struct Affine {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+    static Affine from(const AffineTransform& t) { return {t.a, t.b, t.c, t.d, t.tx, t.ty}; }
+    Affine operator*(const Affine& o) const
+    {
+        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
+                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    }
+    double determinant() const { return a * d - b * c; }
+    Affine inverse() const;
+    double mapX(double x, double y) const { return a * x + c * y + tx; }
+    double mapY(double x, double y) const { return b * x + d * y + ty; }
+    bool operator==(const Affine&) const = default;
+};
+
+// A quad (0,0)-(width,height) placed in target pixels. The placement is split into a whole-pixel
+// anchor and the rest, so a resting quad keeps the same `toPixels` wherever whole pixels move it.
+struct QuadPlacement {
+    Affine toPixels;  // quad space to pixels relative to the anchor
+    int anchorX = 0, anchorY = 0;
+    double width = 0, height = 0;
+
+    // Near-zero turns (float cosines of 90°) are snapped so that axis-aligned quads stay exact.
+    static QuadPlacement make(const AffineTransform& designToPixels, const AffineTransform& transform, Size size);
+    bool degenerate() const;
+    // Bounding box of the quad in target pixels, rounded out.
+    pixman_box32_t bounds() const;
+    // Boxes of the pixels, relative to the anchor, whose centres lie inside the quad, for rows
+    // [rowBegin, rowEnd) relative to the anchor. One box when the quad is an upright rectangle.
+    std::vector<pixman_box32_t> coverage(int rowBegin, int rowEnd) const;
+};
+
+// Maps quad space to texture pixels (origin top left) as the quad's source rectangle, flips and
+// sheet rotation say.
+Affine quadToTexture(const QuadCommand& quad);
+
+}  // namespace stage

@@ -1,0 +1,399 @@
+#include "render/Renderer.h"
+
+#include "core/Log.h"
+#include "render/Blend.h"
+#include "render/Compositor.h"
+#include "render/PixelMath.h"
+#include "render/PixmanImage.h"
+#include "render/QuadGeometry.h"
+#include "render/StencilMask.h"
+#include "render/TransformedCopies.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+namespace stage {
+
+namespace {
+
+pixman_box32_t surfaceBounds(const Surface& s) { return {0, 0, s.width(), s.height()}; }
+
+bool overlaps(const pixman_box32_t& a, const pixman_box32_t& b)
+{
+    return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2;
+}
+
+pixman_box32_t unite(const pixman_box32_t& a, const pixman_box32_t& b)
+{
+    return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+
+pixman_transform_t toPixman(const Affine& m)
+{
+    pixman_transform_t t;
+    pixman_transform_init_identity(&t);
+    t.matrix[0][0] = pixman_double_to_fixed(m.a);
+    t.matrix[0][1] = pixman_double_to_fixed(m.c);
+    t.matrix[0][2] = pixman_double_to_fixed(m.tx);
+    t.matrix[1][0] = pixman_double_to_fixed(m.b);
+    t.matrix[1][1] = pixman_double_to_fixed(m.d);
+    t.matrix[1][2] = pixman_double_to_fixed(m.ty);
+    return t;
+}
+
+// The whole-pixel shift a transform amounts to, if that is all it does (texel centres on pixel centres).
+std::optional<std::pair<int, int>> wholePixelShift(const pixman_transform_t& t)
+{
+    const pixman_fixed_t one = pixman_fixed_1;
+    if (t.matrix[0][0] != one || t.matrix[0][1] != 0 || t.matrix[1][0] != 0 || t.matrix[1][1] != one)
+        return std::nullopt;
+    if (pixman_fixed_frac(t.matrix[0][2]) != 0 || pixman_fixed_frac(t.matrix[1][2]) != 0)
+        return std::nullopt;
+    return std::pair{pixman_fixed_to_int(t.matrix[0][2]), pixman_fixed_to_int(t.matrix[1][2])};
+}
+
+// Blends for which a fully transparent source changes nothing.
+bool transparentSourceIsNoop(BlendFunc blend)
+{
+    auto op = pixmanOperatorFor(blend);
+    return op && (*op == PIXMAN_OP_OVER || *op == PIXMAN_OP_ADD || *op == PIXMAN_OP_OUT_REVERSE || *op == PIXMAN_OP_DST);
+}
+
+// The integer box of texture pixels a source rectangle touches, inside the texture.
+struct TexelArea {
+    int x = 0, y = 0, width = 0, height = 0;
+    static TexelArea of(const Rect& r, const Surface& texture)
+    {
+        auto clampTo = [](double v, int hi) { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(hi))); };
+        int x0 = clampTo(std::floor(r.getMinX()), texture.width()), x1 = clampTo(std::ceil(r.getMaxX()), texture.width());
+        int y0 = clampTo(std::floor(r.getMinY()), texture.height()), y1 = clampTo(std::ceil(r.getMaxY()), texture.height());
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
+}  // namespace
+
+struct ClipLevel {
+    RefPtr<Surface> stencil;  // while the stencil is being drawn
+    pixman_box32_t stencilDirty{0, 0, 0, 0};
+    bool stencilDrawn = false;
+    std::optional<Region> outer;   // the clip in force when this one began; none = whole target
+    std::optional<Region> region;  // where content shows, once it begins
+    Surface* destination = nullptr;  // where content goes: the target or an outer stencil
+    int destinationStencil = -1;     // index of that outer clip, if content goes into its stencil
+};
+
+struct TargetLevel {
+    RefPtr<RenderTarget> target;
+    std::vector<ClipLevel> clips;
+};
+
+// Where drawing goes now.
+struct Destination {
+    Surface* surface = nullptr;
+    Region* clip = nullptr;  // none: the whole surface
+    const AffineTransform* designToPixels = nullptr;
+    int stencilOwner = -1;  // the clip whose stencil is being drawn into, if any
+};
+
+struct Renderer::Impl {
+    std::vector<TargetLevel> targets;
+    std::vector<RefPtr<Surface>> freeStencils;
+    std::vector<uint32_t> programTexels, tintedTexels;
+    RefPtr<Surface> gradientTexture;
+    Compositor compositor;
+    bool fastPaths = true;
+
+    Destination destination();
+    void markDrawn(const Destination& d, const pixman_box32_t& box);
+    RefPtr<Surface> acquireStencil(int width, int height);
+    void releaseStencil(ClipLevel& level);
+    // The pixels of `place` that are drawn: inside the surface and the clip. Empty when none.
+    Region coveredArea(const QuadPlacement& place, const Destination& d) const;
+};
+
+Destination Renderer::Impl::destination()
+{
+    if (targets.empty())
+        return {};
+    TargetLevel& level = targets.back();
+    const AffineTransform* toPixels = &level.target->designToPixels();
+    if (level.clips.empty())
+        return {level.target->surface(), nullptr, toPixels, -1};
+    int top = static_cast<int>(level.clips.size()) - 1;
+    ClipLevel& clip = level.clips[top];
+    if (clip.stencil)
+        return {clip.stencil.get(), nullptr, toPixels, top};
+    return {clip.destination, &*clip.region, toPixels, clip.destinationStencil};
+}
+
+void Renderer::Impl::markDrawn(const Destination& d, const pixman_box32_t& box)
+{
+    d.surface->touch();
+    if (d.stencilOwner < 0)
+        return;
+    ClipLevel& owner = targets.back().clips[d.stencilOwner];
+    owner.stencilDirty = owner.stencilDrawn ? unite(owner.stencilDirty, box) : box;
+    owner.stencilDrawn = true;
+}
+
+RefPtr<Surface> Renderer::Impl::acquireStencil(int width, int height)
+{
+    auto it = std::find_if(freeStencils.begin(), freeStencils.end(),
+                           [&](const RefPtr<Surface>& s) { return s->width() == width && s->height() == height; });
+    if (it == freeStencils.end())
+        return Surface::create(width, height);
+    RefPtr<Surface> stencil = *it;
+    freeStencils.erase(it);
+    return stencil;
+}
+
+void Renderer::Impl::releaseStencil(ClipLevel& level)
+{
+    if (!level.stencil)
+        return;
+    // Pooled stencils are kept transparent: only what was drawn needs wiping.
+    if (level.stencilDrawn) {
+        const pixman_box32_t& b = level.stencilDirty;
+        for (int y = b.y1; y < b.y2; ++y)
+            std::memset(level.stencil->row(y) + b.x1, 0, static_cast<size_t>(b.x2 - b.x1) * 4);
+    }
+    freeStencils.push_back(level.stencil);
+    level.stencil = nullptr;
+    level.stencilDrawn = false;
+}
+
+Region Renderer::Impl::coveredArea(const QuadPlacement& place, const Destination& d) const
+{
+    pixman_box32_t limit = d.clip ? d.clip->extents() : surfaceBounds(*d.surface);
+    if (place.degenerate() || !overlaps(place.bounds(), limit))
+        return {};
+    Region area(place.coverage(limit.y1 - place.anchorY, limit.y2 - place.anchorY));
+    area.translate(place.anchorX, place.anchorY);
+    area.intersect(surfaceBounds(*d.surface));
+    if (d.clip)
+        area.intersect(*d.clip);
+    return area;
+}
+
+Renderer::Renderer() : _impl(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+void Renderer::setFastPathsEnabled(bool enabled) { _impl->fastPaths = enabled; }
+
+void Renderer::pushTarget(RenderTarget* target)
+{
+    if (!target) {
+        STAGE_LOG_WARN("renderer: pushTarget(null) ignored");
+        return;
+    }
+    _impl->targets.push_back({target, {}});
+}
+
+void Renderer::popTarget()
+{
+    if (_impl->targets.empty()) {
+        STAGE_LOG_WARN("renderer: popTarget without a target");
+        return;
+    }
+    TargetLevel& level = _impl->targets.back();
+    if (!level.clips.empty())
+        STAGE_LOG_WARN("renderer: target popped inside %zu open clip(s)", level.clips.size());
+    for (ClipLevel& clip : level.clips)
+        _impl->releaseStencil(clip);
+    _impl->targets.pop_back();
+}
+
+RenderTarget* Renderer::currentTarget() const
+{
+    return _impl->targets.empty() ? nullptr : _impl->targets.back().target.get();
+}
+
+void Renderer::clear(Color4B color)
+{
+    Destination d = _impl->destination();
+    if (!d.surface)
+        return;
+    Region area = d.clip ? *d.clip : Region(surfaceBounds(*d.surface));
+    if (area.empty())
+        return;
+    PixmanImage fill = PixmanImage::solid(pixel::premultiply(color));
+    pixman_image_set_clip_region32(d.surface->pixmanImage(), area.get());
+    pixman_image_composite32(PIXMAN_OP_SRC, fill.get(), nullptr, d.surface->pixmanImage(), 0, 0, 0, 0, 0, 0,
+                             d.surface->width(), d.surface->height());
+    pixman_image_set_clip_region32(d.surface->pixmanImage(), nullptr);
+    _impl->markDrawn(d, area.extents());
+}
+
+void Renderer::drawQuad(const QuadCommand& quad)
+{
+    Destination d = _impl->destination();
+    if (!d.surface || !quad.texture || (quad.opacity == 0 && transparentSourceIsNoop(quad.blend))) {
+        ++_stats.skipped;
+        return;
+    }
+    const Surface& texture = *quad.texture;
+    TexelArea texels = TexelArea::of(quad.sourceRect, texture);
+    QuadPlacement place = QuadPlacement::make(*d.designToPixels, quad.transform, quad.size);
+    Region area = texels.empty() ? Region() : _impl->coveredArea(place, d);
+    if (area.empty()) {
+        ++_stats.skipped;
+        return;
+    }
+    ++_stats.quads;
+
+    // The texels as the quad sees them: the program runs on them, then the tint multiplies them.
+    const uint32_t* pixels = texture.row(texels.y) + texels.x;
+    int stride = texture.stride();
+    const size_t count = static_cast<size_t>(texels.width) * texels.height;
+    if (quad.program) {
+        _impl->programTexels.resize(count);
+        for (int y = 0; y < texels.height; ++y)
+            std::memcpy(_impl->programTexels.data() + static_cast<size_t>(y) * texels.width,
+                        reinterpret_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * stride, texels.width * 4u);
+        quad.program->apply(_impl->programTexels.data(), count);
+        pixels = _impl->programTexels.data();
+        stride = texels.width * 4;
+    }
+    PixmanImage source = PixmanImage::wrap(pixels, texels.width, texels.height, stride);
+    if (quad.color != Color3B::WHITE) {
+        _impl->tintedTexels.resize(count);
+        PixmanImage tinted = PixmanImage::wrap(_impl->tintedTexels.data(), texels.width, texels.height, texels.width * 4);
+        PixmanImage tint = PixmanImage::solid(pixel::pack(255, quad.color.r, quad.color.g, quad.color.b));
+        pixman_image_set_component_alpha(tint.get(), 1);
+        pixman_image_composite32(PIXMAN_OP_SRC, source.get(), tint.get(), tinted.get(), 0, 0, 0, 0, 0, 0,
+                                 texels.width, texels.height);
+        source = std::move(tinted);
+    }
+    const bool plainTexels = !quad.program && quad.color == Color3B::WHITE;
+
+    // Target pixels relative to the anchor, to texels of the source area.
+    Affine toTexels = Affine{1, 0, 0, 1, -static_cast<double>(texels.x), -static_cast<double>(texels.y)} *
+                      quadToTexture(quad) * place.toPixels.inverse();
+    pixman_transform_t transform = toPixman(toTexels);
+    PixmanImage opacity = quad.opacity < 255 ? PixmanImage::solid(pixel::pack(quad.opacity, 0, 0, 0)) : PixmanImage();
+    CompositeSource composite{source.get(), -place.anchorX, -place.anchorY, opacity.get()};
+
+    if (auto shift = wholePixelShift(transform)) {
+        composite.dx += shift->first;
+        composite.dy += shift->second;
+    } else {
+        pixman_image_set_transform(source.get(), &transform);
+        pixman_image_set_filter(source.get(), quad.sampling == Sampling::Nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
+                                nullptr, 0);
+        pixman_image_set_repeat(source.get(), PIXMAN_REPEAT_PAD);
+        if (_impl->fastPaths && plainTexels) {
+            CopyKey key{place.toPixels, place.width, place.height, quad.sourceRect, quad.sourceRotated,
+                        quad.flipX, quad.flipY, quad.sampling, texture.generation()};
+            auto build = [&]() -> std::unique_ptr<TransformedCopies::Copy> {
+                Region whole(place.coverage(INT_MIN / 4, INT_MAX / 4));
+                if (whole.empty())
+                    return nullptr;
+                pixman_box32_t e = whole.extents();
+                if (static_cast<int64_t>(e.x2 - e.x1) * (e.y2 - e.y1) * 4 > static_cast<int64_t>(TransformedCopies::kMaxBytes))
+                    return nullptr;
+                auto copy = std::make_unique<TransformedCopies::Copy>(e.x2 - e.x1, e.y2 - e.y1, e.x1, e.y1);
+                whole.translate(-e.x1, -e.y1);
+                pixman_image_set_clip_region32(copy->image, whole.get());
+                pixman_image_composite32(PIXMAN_OP_SRC, source.get(), nullptr, copy->image, e.x1, e.y1, 0, 0, 0, 0,
+                                         e.x2 - e.x1, e.y2 - e.y1);
+                pixman_image_set_clip_region32(copy->image, nullptr);
+                return copy;
+            };
+            if (const TransformedCopies::Copy* copy = texture.transformedCopies().find(key, build))
+                composite = {copy->image, -place.anchorX - copy->x, -place.anchorY - copy->y, opacity.get()};
+        }
+    }
+    _impl->compositor.composite(*d.surface, area, composite, quad.blend, _impl->fastPaths);
+    _impl->markDrawn(d, area.extents());
+}
+
+void Renderer::drawSolid(const Size& size, const AffineTransform& transform, Color4B color, BlendFunc blend)
+{
+    Destination d = _impl->destination();
+    if (!d.surface || (color.a == 0 && transparentSourceIsNoop(blend))) {
+        ++_stats.skipped;
+        return;
+    }
+    Region area = _impl->coveredArea(QuadPlacement::make(*d.designToPixels, transform, size), d);
+    if (area.empty()) {
+        ++_stats.skipped;
+        return;
+    }
+    ++_stats.quads;
+    PixmanImage fill = PixmanImage::solid(pixel::premultiply(color));
+    _impl->compositor.composite(*d.surface, area, {fill.get(), 0, 0, nullptr}, blend, _impl->fastPaths);
+    _impl->markDrawn(d, area.extents());
+}
+
+void Renderer::drawGradient(const Size& size, const AffineTransform& transform, const Color4B corners[4])
+{
+    // A 2 × 2 texture stretched so that its texel centres sit on the quad's corners: bilinear
+    // sampling then interpolates the corner colours across the quad.
+    if (!_impl->gradientTexture)
+        _impl->gradientTexture = Surface::create(2, 2);
+    Surface& texture = *_impl->gradientTexture;
+    const uint32_t texels[4] = {pixel::premultiply(corners[2]), pixel::premultiply(corners[3]),
+                                pixel::premultiply(corners[0]), pixel::premultiply(corners[1])};
+    if (std::memcmp(texture.data(), texels, sizeof texels) != 0) {
+        std::memcpy(texture.data(), texels, sizeof texels);
+        texture.touch();
+    }
+    QuadCommand quad;
+    quad.texture = &texture;
+    quad.sourceRect = {0.5f, 0.5f, 1.0f, 1.0f};
+    quad.size = size;
+    quad.transform = transform;
+    drawQuad(quad);
+}
+
+void Renderer::beginClipStencil()
+{
+    Destination d = _impl->destination();
+    if (!d.surface) {
+        STAGE_LOG_WARN("renderer: clip without a target");
+        return;
+    }
+    ClipLevel level;
+    level.stencil = _impl->acquireStencil(d.surface->width(), d.surface->height());
+    if (d.clip)
+        level.outer = *d.clip;
+    level.destination = d.surface;
+    level.destinationStencil = d.stencilOwner;
+    _impl->targets.back().clips.push_back(std::move(level));
+}
+
+void Renderer::beginClipContent(float alphaThreshold, bool inverted)
+{
+    if (_impl->targets.empty() || _impl->targets.back().clips.empty() || !_impl->targets.back().clips.back().stencil) {
+        STAGE_LOG_WARN("renderer: beginClipContent without beginClipStencil");
+        return;
+    }
+    ClipLevel& level = _impl->targets.back().clips.back();
+    pixman_box32_t bounds = surfaceBounds(*level.destination);
+    Region passing = level.stencilDrawn ? passingPixels(*level.stencil, level.stencilDirty, stencilAlphaLimit(alphaThreshold))
+                                        : Region();
+    if (inverted)
+        passing = passing.inverse(bounds);
+    if (level.outer)
+        passing.intersect(*level.outer);
+    level.region = std::move(passing);
+    _impl->releaseStencil(level);
+}
+
+void Renderer::endClip()
+{
+    if (_impl->targets.empty() || _impl->targets.back().clips.empty()) {
+        STAGE_LOG_WARN("renderer: endClip without a clip");
+        return;
+    }
+    auto& clips = _impl->targets.back().clips;
+    _impl->releaseStencil(clips.back());
+    clips.pop_back();
+}
+
+}  // namespace stage
