@@ -1,0 +1,70 @@
+#pragma once
+// TrueType faces through FreeType, shared by every label: one FreeType library for the process and
+// one face per font file. A face has one current size, set per use: set it before asking for
+// metrics or glyphs. Main thread only (labels lay out and draw there).
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+typedef struct FT_FaceRec_* FT_Face;
+typedef struct FT_SizeRec_* FT_Size;
+
+namespace stage {
+
+// FreeType's fixed point for pixel metrics: 1/64 pixel.
+using Pos26_6 = long;
+inline int roundToPixels(Pos26_6 v) { return static_cast<int>((v + 32) >> 6); }  // arithmetic shift floors
+
+// A rendered glyph's coverage (0-255), placed relative to the pen on the baseline (y down).
+// The pixels stay valid until the face renders another glyph.
+struct GlyphBitmap {
+    int left = 0, top = 0;  // from the pen to the bitmap's top-left corner; top is up from the baseline
+    int width = 0, rows = 0, pitch = 0;
+    const uint8_t* coverage = nullptr;
+};
+
+struct LineMetrics {
+    Pos26_6 ascender = 0;   // above the baseline
+    Pos26_6 descender = 0;  // below the baseline, negative
+    Pos26_6 height = 0;     // baseline to baseline
+};
+
+class FontFace {
+public:
+    // The face of the font file at `fullPath`, loaded on first use and kept for the process.
+    // Null when the file is missing or no font (not remembered: the file may appear later).
+    static FontFace* get(const std::string& fullPath);
+
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+    ~FontFace();
+
+    const std::string& path() const { return _path; }
+    void setPixelSize(float pixels);
+    float pixelSize() const { return _pixelSize; }
+
+    // 0, the face's "missing glyph", for code points it lacks.
+    unsigned glyphIndex(char32_t codepoint) const;
+    // The pen's advance after the glyph, at the current size.
+    Pos26_6 advance(unsigned glyph);
+    // The adjustment between two glyphs; 0 when the face has no kerning.
+    Pos26_6 kerning(unsigned left, unsigned right) const;
+    LineMetrics lineMetrics() const;
+    // Grey anti-aliased coverage; false when FreeType cannot render the glyph.
+    bool renderGlyph(unsigned glyph, GlyphBitmap& bitmap);
+
+private:
+    FontFace(FT_Face face, std::string path);
+
+    FT_Face _face;
+    std::string _path;
+    float _pixelSize = 0;
+    Pos26_6 _sizeKey = 0;
+    bool _hasKerning = false;
+    std::unordered_map<Pos26_6, FT_Size> _sizes;  // owned by the face
+    // Advances by size and glyph: layout asks for every letter, and loading a glyph is slow.
+    std::unordered_map<uint64_t, Pos26_6> _advances;
+};
+
+}  // namespace stage
