@@ -1,6 +1,7 @@
 #include "render/Renderer.h"
 
 #include "core/Log.h"
+#include "render/BilinearOver.h"
 #include "render/Blend.h"
 #include "render/Compositor.h"
 #include "render/PixelMath.h"
@@ -229,6 +230,64 @@ void Renderer::clear(Color4B color)
     _impl->markDrawn(d, area.extents());
 }
 
+namespace {
+
+// The texels a quad samples, after its program and tint: pixman's view and the raw pixels.
+struct PreparedTexels {
+    PixmanImage image;
+    TexelSource pixels;
+    bool plain = true;  // the texture's own texels, untouched
+};
+
+PreparedTexels prepareTexels(const QuadCommand& quad, const TexelArea& area, std::vector<uint32_t>& programScratch,
+                             std::vector<uint32_t>& tintScratch)
+{
+    const Surface& texture = *quad.texture;
+    TexelSource src{texture.row(area.y) + area.x, area.width, area.height, texture.stride()};
+    const size_t count = static_cast<size_t>(area.width) * area.height;
+    if (quad.program) {
+        programScratch.resize(count);
+        for (int y = 0; y < area.height; ++y)
+            std::memcpy(programScratch.data() + static_cast<size_t>(y) * area.width,
+                        reinterpret_cast<const uint8_t*>(src.pixels) + static_cast<size_t>(y) * src.strideBytes, area.width * 4u);
+        quad.program->apply(programScratch.data(), count);
+        src = {programScratch.data(), area.width, area.height, area.width * 4};
+    }
+    PixmanImage image = PixmanImage::wrap(src.pixels, src.width, src.height, src.strideBytes);
+    if (quad.color != Color3B::WHITE) {
+        tintScratch.resize(count);
+        TexelSource tinted{tintScratch.data(), area.width, area.height, area.width * 4};
+        PixmanImage tintedImage = PixmanImage::wrap(tinted.pixels, tinted.width, tinted.height, tinted.strideBytes);
+        PixmanImage tint = PixmanImage::solid(pixel::pack(255, quad.color.r, quad.color.g, quad.color.b));
+        pixman_image_set_component_alpha(tint.get(), 1);
+        pixman_image_composite32(PIXMAN_OP_SRC, image.get(), tint.get(), tintedImage.get(), 0, 0, 0, 0, 0, 0, area.width,
+                                 area.height);
+        image = std::move(tintedImage);
+        src = tinted;
+    }
+    return {std::move(image), src, !quad.program && quad.color == Color3B::WHITE};
+}
+
+// The quad's texels resampled over its whole coverage, relative to the anchor, opacity applied.
+std::unique_ptr<TransformedCopies::Copy> buildCopy(const QuadPlacement& place, pixman_image_t* source, pixman_image_t* opacity)
+{
+    Region whole(place.coverage(INT_MIN / 4, INT_MAX / 4));
+    if (whole.empty())
+        return nullptr;
+    pixman_box32_t e = whole.extents();
+    const int width = e.x2 - e.x1, height = e.y2 - e.y1;
+    if (static_cast<int64_t>(width) * height * 4 > static_cast<int64_t>(TransformedCopies::kMaxBytes))
+        return nullptr;
+    auto copy = std::make_unique<TransformedCopies::Copy>(width, height, e.x1, e.y1);
+    whole.translate(-e.x1, -e.y1);
+    pixman_image_set_clip_region32(copy->image, whole.get());
+    pixman_image_composite32(PIXMAN_OP_SRC, source, opacity, copy->image, e.x1, e.y1, 0, 0, 0, 0, width, height);
+    pixman_image_set_clip_region32(copy->image, nullptr);
+    return copy;
+}
+
+}  // namespace
+
 void Renderer::drawQuad(const QuadCommand& quad)
 {
     Destination d = _impl->destination();
@@ -236,8 +295,7 @@ void Renderer::drawQuad(const QuadCommand& quad)
         ++_stats.skipped;
         return;
     }
-    const Surface& texture = *quad.texture;
-    TexelArea texels = TexelArea::of(quad.sourceRect, texture);
+    TexelArea texels = TexelArea::of(quad.sourceRect, *quad.texture);
     QuadPlacement place = QuadPlacement::make(*d.designToPixels, quad.transform, quad.size);
     Region area = texels.empty() ? Region() : _impl->coveredArea(place, d);
     if (area.empty()) {
@@ -245,71 +303,43 @@ void Renderer::drawQuad(const QuadCommand& quad)
         return;
     }
     ++_stats.quads;
+    _impl->markDrawn(d, area.extents());
 
-    // The texels as the quad sees them: the program runs on them, then the tint multiplies them.
-    const uint32_t* pixels = texture.row(texels.y) + texels.x;
-    int stride = texture.stride();
-    const size_t count = static_cast<size_t>(texels.width) * texels.height;
-    if (quad.program) {
-        _impl->programTexels.resize(count);
-        for (int y = 0; y < texels.height; ++y)
-            std::memcpy(_impl->programTexels.data() + static_cast<size_t>(y) * texels.width,
-                        reinterpret_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * stride, texels.width * 4u);
-        quad.program->apply(_impl->programTexels.data(), count);
-        pixels = _impl->programTexels.data();
-        stride = texels.width * 4;
-    }
-    PixmanImage source = PixmanImage::wrap(pixels, texels.width, texels.height, stride);
-    if (quad.color != Color3B::WHITE) {
-        _impl->tintedTexels.resize(count);
-        PixmanImage tinted = PixmanImage::wrap(_impl->tintedTexels.data(), texels.width, texels.height, texels.width * 4);
-        PixmanImage tint = PixmanImage::solid(pixel::pack(255, quad.color.r, quad.color.g, quad.color.b));
-        pixman_image_set_component_alpha(tint.get(), 1);
-        pixman_image_composite32(PIXMAN_OP_SRC, source.get(), tint.get(), tinted.get(), 0, 0, 0, 0, 0, 0,
-                                 texels.width, texels.height);
-        source = std::move(tinted);
-    }
-    const bool plainTexels = !quad.program && quad.color == Color3B::WHITE;
-
+    PreparedTexels source = prepareTexels(quad, texels, _impl->programTexels, _impl->tintedTexels);
     // Target pixels relative to the anchor, to texels of the source area.
     Affine toTexels = Affine{1, 0, 0, 1, -static_cast<double>(texels.x), -static_cast<double>(texels.y)} *
                       quadToTexture(quad) * place.toPixels.inverse();
     pixman_transform_t transform = toPixman(toTexels);
     PixmanImage opacity = quad.opacity < 255 ? PixmanImage::solid(pixel::pack(quad.opacity, 0, 0, 0)) : PixmanImage();
-    CompositeSource composite{source.get(), -place.anchorX, -place.anchorY, opacity.get()};
+    CompositeSource composite{source.image.get(), -place.anchorX, -place.anchorY, opacity.get()};
 
     if (auto shift = wholePixelShift(transform)) {
         composite.dx += shift->first;
         composite.dy += shift->second;
-    } else {
-        pixman_image_set_transform(source.get(), &transform);
-        pixman_image_set_filter(source.get(), quad.sampling == Sampling::Nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
-                                nullptr, 0);
-        pixman_image_set_repeat(source.get(), PIXMAN_REPEAT_PAD);
-        if (_impl->fastPaths && plainTexels) {
-            CopyKey key{place.toPixels, place.width, place.height, quad.sourceRect, quad.sourceRotated,
-                        quad.flipX, quad.flipY, quad.sampling, texture.generation()};
-            auto build = [&]() -> std::unique_ptr<TransformedCopies::Copy> {
-                Region whole(place.coverage(INT_MIN / 4, INT_MAX / 4));
-                if (whole.empty())
-                    return nullptr;
-                pixman_box32_t e = whole.extents();
-                if (static_cast<int64_t>(e.x2 - e.x1) * (e.y2 - e.y1) * 4 > static_cast<int64_t>(TransformedCopies::kMaxBytes))
-                    return nullptr;
-                auto copy = std::make_unique<TransformedCopies::Copy>(e.x2 - e.x1, e.y2 - e.y1, e.x1, e.y1);
-                whole.translate(-e.x1, -e.y1);
-                pixman_image_set_clip_region32(copy->image, whole.get());
-                pixman_image_composite32(PIXMAN_OP_SRC, source.get(), nullptr, copy->image, e.x1, e.y1, 0, 0, 0, 0,
-                                         e.x2 - e.x1, e.y2 - e.y1);
-                pixman_image_set_clip_region32(copy->image, nullptr);
-                return copy;
-            };
-            if (const TransformedCopies::Copy* copy = texture.transformedCopies().find(key, build))
-                composite = {copy->image, -place.anchorX - copy->x, -place.anchorY - copy->y, opacity.get()};
+        _impl->compositor.composite(*d.surface, area, composite, quad.blend, _impl->fastPaths);
+        return;
+    }
+    pixman_image_set_transform(source.image.get(), &transform);
+    pixman_image_set_filter(source.image.get(), quad.sampling == Sampling::Nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
+                            nullptr, 0);
+    pixman_image_set_repeat(source.image.get(), PIXMAN_REPEAT_PAD);
+    if (_impl->fastPaths && source.plain) {
+        CopyKey key{place.toPixels, place.width, place.height, quad.sourceRect, quad.sourceRotated, quad.flipX, quad.flipY,
+                    quad.sampling, quad.opacity, quad.texture->generation()};
+        auto build = [&] { return buildCopy(place, source.image.get(), opacity.get()); };
+        if (const TransformedCopies::Copy* copy = quad.texture->transformedCopies().find(key, build)) {
+            _impl->compositor.composite(*d.surface, area, {copy->image, -place.anchorX - copy->x, -place.anchorY - copy->y, nullptr},
+                                        quad.blend, true);
+            return;
         }
     }
+    const bool turned = transform.matrix[0][1] != 0 || transform.matrix[1][0] != 0;
+    if (_impl->fastPaths && turned && quad.sampling == Sampling::Smooth && pixmanOperatorFor(quad.blend) == PIXMAN_OP_OVER &&
+        bilinearOverAvailable()) {
+        bilinearOver(source.pixels, transform, composite.dx, composite.dy, quad.opacity, *d.surface, area);
+        return;
+    }
     _impl->compositor.composite(*d.surface, area, composite, quad.blend, _impl->fastPaths);
-    _impl->markDrawn(d, area.extents());
 }
 
 void Renderer::drawSolid(const Size& size, const AffineTransform& transform, Color4B color, BlendFunc blend)

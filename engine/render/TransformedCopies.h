@@ -22,13 +22,14 @@ struct CopyKey {
     Rect sourceRect;
     bool sourceRotated = false, flipX = false, flipY = false;
     Sampling sampling = Sampling::Smooth;
+    uint8_t opacity = 255;  // baked into the copy
     uint64_t generation = 0;
     bool operator==(const CopyKey&) const = default;
 };
 
 class TransformedCopies {
 public:
-    // Resampled texels over the quad's coverage, transparent around it.
+    // Resampled texels times opacity over the quad's coverage, transparent around it.
     struct Copy {
         Copy(int width, int height, int x_, int y_);
         ~Copy();
