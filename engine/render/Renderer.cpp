@@ -283,6 +283,7 @@ std::unique_ptr<TransformedCopies::Copy> buildCopy(const QuadPlacement& place, p
     pixman_image_set_clip_region32(copy->image, whole.get());
     pixman_image_composite32(PIXMAN_OP_SRC, source, opacity, copy->image, e.x1, e.y1, 0, 0, 0, 0, width, height);
     pixman_image_set_clip_region32(copy->image, nullptr);
+    copy->opaque = std::all_of(copy->pixels.begin(), copy->pixels.end(), [](uint32_t p) { return p >= 0xff000000u; });
     return copy;
 }
 
@@ -328,8 +329,10 @@ void Renderer::drawQuad(const QuadCommand& quad)
                     quad.sampling, quad.opacity, quad.texture->generation()};
         auto build = [&] { return buildCopy(place, source.image.get(), opacity.get()); };
         if (const TransformedCopies::Copy* copy = quad.texture->transformedCopies().find(key, build)) {
+            // Drawing an opaque copy OVER is replacing: a plain copy of rows.
+            BlendFunc blend = copy->opaque && pixmanOperatorFor(quad.blend) == PIXMAN_OP_OVER ? BlendFunc::DISABLE : quad.blend;
             _impl->compositor.composite(*d.surface, area, {copy->image, -place.anchorX - copy->x, -place.anchorY - copy->y, nullptr},
-                                        quad.blend, true);
+                                        blend, true);
             return;
         }
     }

@@ -38,6 +38,7 @@ public:
         std::vector<uint32_t> pixels;
         pixman_image_t* image = nullptr;
         int x = 0, y = 0;  // top left relative to the quad's anchor
+        bool opaque = false;  // every pixel of the copy has full alpha
         size_t bytes() const { return pixels.size() * 4; }
     };
     using Builder = std::function<std::unique_ptr<Copy>()>;
