@@ -9,6 +9,8 @@
 
 namespace stage {
 
+class View;
+
 struct GLContextAttrs {
     int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8;
     int depthBits = 24, stencilBits = 8;
@@ -46,5 +48,10 @@ public:
 private:
     std::vector<std::function<void()>> _queuedInput;
 };
+
+// The launch both shells share, in the order games rely on: the GL attributes hook, then the view
+// (made by `createView`, which may read those attributes), set on the director, then
+// applicationDidFinishLaunching. Returns false when no view was made or the launch failed.
+bool startApplication(Application& application, const std::function<View*()>& createView);
 
 }  // namespace stage

@@ -3,6 +3,11 @@
 // renderer, caches) and scene changes. One frame (mainLoop): scheduler tick (timers, then actions)
 // → pending scene change → draw → drain the autorelease pool. Input is delivered by the shell
 // before mainLoop.
+//
+// A scene change, without a transition, all in the frame of the change: outgoing
+// onExitTransitionDidStart, incoming onEnter, outgoing onExit (and cleanup when it is replaced or
+// popped, not when a scene is pushed over it), incoming onEnterTransitionDidFinish. A transition
+// (TransitionScene) spreads the same hooks over its duration.
 
 #include "core/Math.h"
 #include "core/Ref.h"
@@ -51,14 +56,20 @@ public:
     // Replaces the running scene at the start of the next frame; `scene` may be a transition.
     void replaceScene(Scene* scene);
     void pushScene(Scene* scene);
+    // Back to the scene below the top one; with a single scene on the stack the director ends.
     void popScene();
+    // Discards every scene above the bottom one, which becomes the running scene again.
+    void popToRootScene();
+    // During a transition the running scene is the transition itself.
     Scene* getRunningScene() const { return _runningScene; }
+    size_t getSceneStackSize() const { return _sceneStack.size(); }
     bool isSendCleanupToScene() const { return _sendCleanupToScene; }
 
     // The application asks to stop; the shell's loop ends after this frame.
     void end() { _ending = true; }
     bool isEnding() const { return _ending; }
-    // Stops and restarts the frame loop (going to background and back).
+    // Stops and restarts the frame loop (going to background and back); a stopped mainLoop only
+    // drains the autorelease pool, so input delivered meanwhile stays harmless.
     void stopAnimation() { _animating = false; }
     void startAnimation() { _animating = true; }
     bool isAnimating() const { return _animating; }
@@ -72,27 +83,31 @@ public:
     void setDisplayStats(bool display) { _displayStats = display; }
     bool isDisplayStats() const { return _displayStats; }
 
-    // One frame of dt seconds. Draws into the view's screen target.
+    // One frame of dt seconds. Draws into the view's screen target (nothing without a view).
     void mainLoop(float dt);
     uint64_t getTotalFrames() const { return _totalFrames; }
-    // The frame just drawn.
-    RenderTarget* getScreenTarget() const;
+    // The frame just drawn: the view's frame in pixels showing the visible design area.
+    RenderTarget* getScreenTarget() const { return _screenTarget; }
 
 private:
     Director();
     ~Director();
     void setNextScene();
+    void setPendingScene(Scene* scene);
+    void discardStackedScene(Scene* scene);
     void drawScene();
+    void updateScreenTarget();
 
-    View* _view = nullptr;
+    View* _view = nullptr;  // retained
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;
     EventDispatcher* _eventDispatcher = nullptr;
     Renderer* _renderer = nullptr;
+    RefPtr<RenderTarget> _screenTarget;
     mutable TextureCache* _textureCache = nullptr;  // made on first use
     std::vector<Scene*> _sceneStack;  // retained
-    Scene* _runningScene = nullptr;
-    Scene* _nextScene = nullptr;
+    Scene* _runningScene = nullptr;  // retained
+    Scene* _nextScene = nullptr;     // retained
     bool _sendCleanupToScene = false;
     bool _ending = false;
     bool _animating = true;
