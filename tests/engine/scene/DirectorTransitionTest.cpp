@@ -4,6 +4,7 @@
 #include "DirectorTestSupport.h"
 
 #include "input/EventDispatcher.h"
+#include "input/EventListenerTouch.h"
 #include "scene/Director.h"
 #include "scene/TransitionFade.h"
 #include "scene/TransitionPageTurn.h"
@@ -23,6 +24,8 @@ using testkit::HeadlessStage;
 
 constexpr Color4B kRed{255, 0, 0, 255};
 constexpr Color4B kBlue{0, 0, 255, 255};
+// Corners of the 180×320 page, a few points in, and its middle, in design points.
+constexpr Vec2 kBottomRight{176, 4}, kBottomLeft{4, 4}, kTopLeft{4, 316}, kTopRight{176, 316}, kMiddle{90, 160};
 
 struct TransitionCase {
     const char* name;
@@ -93,6 +96,33 @@ TEST_F(StageWithTwoScenes, TransitionsSpreadTheHooksAndEndOnTheExactFrame)
     }
 }
 
+TEST_F(StageWithTwoScenes, FingersAreNotHeardDuringTheChange)
+{
+    std::vector<std::string> heard;
+    auto listenTo = [&](RecordingScene* scene) {
+        auto* listener = EventListenerTouchOneByOne::create();
+        const std::string name = scene->getName();
+        listener->onTouchBegan = [&heard, name](Touch*, Event*) { heard.push_back(name + " began"); return true; };
+        listener->onTouchEnded = [&heard, name](Touch*, Event*) { heard.push_back(name + " ended"); };
+        listener->onTouchCancelled = [&heard, name](Touch*, Event*) { heard.push_back(name + " cancelled"); };
+        scene->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
+    };
+    listenTo(a);
+    listenTo(b);
+    stage.touchDown(0, kMiddle);
+    change(TransitionFade::create(0.5f, b));  // 30 frames
+    EXPECT_EQ(heard, (std::vector<std::string>{"a began", "a cancelled"})) << "a finger held at the change is cancelled";
+
+    heard.clear();
+    stage.touchUp(0, kMiddle);
+    stage.tap(kMiddle);
+    EXPECT_TRUE(heard.empty());
+
+    stage.step(30);
+    stage.tap(kMiddle);
+    EXPECT_EQ(heard, (std::vector<std::string>{"b began", "b ended"}));
+}
+
 TEST_F(StageWithTwoScenes, ReplacedTransitionTakesBothScenesOff)
 {
     change(TransitionPageTurn::create(1.8f, b, false));
@@ -119,9 +149,6 @@ TEST_F(StageWithTwoScenes, FadeGoesThroughTheColour)
     stage.step(18);  // seven eighths: a quarter of the white over the incoming scene
     EXPECT_TRUE(near(stage.pixel(90, 160), (Color4B{64, 64, 255, 255})));
 }
-
-// Corners of the 180×320 page, a few points in, in design points.
-constexpr Vec2 kBottomRight{176, 4}, kBottomLeft{4, 4}, kTopLeft{4, 316}, kTopRight{176, 316}, kMiddle{90, 160};
 
 TEST_F(StageWithTwoScenes, PageTurnFoldsTheOutgoingPageFromTheBottomRightCorner)
 {
