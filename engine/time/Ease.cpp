@@ -14,16 +14,18 @@ constexpr double kBackOvershoot = 1.70158;
 constexpr double kBackInOutOvershoot = kBackOvershoot * 1.525;
 
 // Out and in-out forms from an in curve: out(t) = 1 - in(1 - t); in-out runs in, then out, at
-// double speed.
+// double speed. The ends are pinned: 1 - in(1) may round a hair away from 0.
 template <class In>
 float outOf(In in, double t)
 {
-    return static_cast<float>(1 - in(1 - t));
+    return t == 0 || t == 1 ? static_cast<float>(t) : static_cast<float>(1 - in(1 - t));
 }
 
 template <class In>
 float inOutOf(In in, double t)
 {
+    if (t == 0 || t == 1)
+        return static_cast<float>(t);
     return static_cast<float>(t < 0.5 ? in(2 * t) / 2 : 1 - in(2 - 2 * t) / 2);
 }
 
@@ -94,12 +96,7 @@ float circularInOut(float t) { return inOutOf(circular, t); }
 
 float exponentialIn(float t) { return static_cast<float>(exponential(t)); }
 float exponentialOut(float t) { return t == 1 ? 1 : static_cast<float>(1 - std::pow(2.0, -10.0 * t)); }
-float exponentialInOut(float t)
-{
-    if (t == 0 || t == 1)
-        return t;
-    return inOutOf(exponential, t);
-}
+float exponentialInOut(float t) { return inOutOf(exponential, t); }
 
 float backIn(float t) { return static_cast<float>(back(t, kBackOvershoot)); }
 float backOut(float t)
