@@ -1,5 +1,6 @@
 #include "scene/Label.h"
 
+#include "app/View.h"
 #include "core/Ref.h"
 #include "render/Renderer.h"
 #include "scene/Director.h"
@@ -103,6 +104,22 @@ TEST_F(LabelTest, ContentSizeFollowsTextAndWrapsAtAWidth)
     const Picture picture = draw(label);
     EXPECT_LE(picture.ink().right, 120);
     EXPECT_GT(picture.ink().right, 60);  // words fill the lines, not one word per line
+}
+
+TEST_F(LabelTest, WrappingBreaksBetweenWords)
+{
+    const float hello = make("Hello")->getContentSize().width;
+    const float world = make("world")->getContentSize().width;
+    // Room for "Hello wor": a line that took letters while they fit would end inside "world".
+    Label* label = make("Hello world", 24, {make("Hello wor")->getContentSize().width, 0});
+    EXPECT_EQ(label->getStringNumLines(), 2);
+    const Picture picture = draw(label);
+    Picture firstLine = picture, secondLine = picture;
+    firstLine.height = picture.height / 2;
+    secondLine.height = picture.height - firstLine.height;
+    secondLine.rgba.erase(secondLine.rgba.begin(), secondLine.rgba.begin() + firstLine.height * picture.width * 4);
+    EXPECT_NEAR(firstLine.ink().right, hello, 2);
+    EXPECT_NEAR(secondLine.ink().right, world, 2);
 }
 
 TEST_F(LabelTest, WordWiderThanTheBoxBreaksBetweenLetters)
@@ -240,6 +257,38 @@ TEST_F(LabelTest, ChangesAfterDrawingShowInTheNextDrawing)
     EXPECT_FLOAT_EQ(label->getTTFConfig().fontSize, 20);
     const Picture::Box smaller = draw(label, {200, 60}).ink();
     EXPECT_LT(smaller.right - smaller.left, (after.right - after.left) * 0.6);
+}
+
+TEST_F(LabelTest, TextIsMadeAtTheScreensPixelScale)
+{
+    auto softness = [](const Picture& picture) {
+        int partial = 0, inked = 0;
+        for (size_t i = 3; i < picture.rgba.size(); i += 4) {
+            inked += picture.rgba[i] > 0;
+            partial += picture.rgba[i] > 0 && picture.rgba[i] < 255;
+        }
+        return static_cast<double>(partial) / inked;
+    };
+    auto drawAtTwoPixelsAPoint = [](Label* label) {
+        Renderer& renderer = *Director::getInstance()->getRenderer();
+        RefPtr<RenderTarget> target = RenderTarget::createOffscreen(400, 120, 2.0f);
+        renderer.pushTarget(target);
+        label->setAnchorPoint({0, 0});
+        label->visit(renderer, AffineTransform::identity());
+        renderer.popTarget();
+        return Picture{400, 120, target->readPixelsUpright()};
+    };
+    Label* madeAtOne = make("Sharp text", 24);
+    View* view = View::create("test", {1280, 1920});
+    view->setDesignResolutionSize(640, 960, ResolutionPolicy::NO_BORDER);
+    Director::getInstance()->setView(view);
+    ASSERT_FLOAT_EQ(Director::getInstance()->getContentScaleFactor(), 2.0f);
+    Label* madeAtTwo = make("Sharp text", 24);
+
+    // The same size in points, drawn from twice the pixels: edges blur over fewer pixels.
+    EXPECT_NEAR(madeAtTwo->getContentSize().width, madeAtOne->getContentSize().width, 2);
+    EXPECT_NEAR(madeAtTwo->getContentSize().height, madeAtOne->getContentSize().height, 1);
+    EXPECT_LT(softness(drawAtTwoPixelsAPoint(madeAtTwo)), 0.7 * softness(drawAtTwoPixelsAPoint(madeAtOne)));
 }
 
 TEST_F(LabelTest, EmptyTextHasNoWidthAndDrawsNothing)
