@@ -1,0 +1,53 @@
+// festoria: the game in a window, or headless for tests and automation.
+
+#include "cli/ShellOptions.h"
+#include "core/Log.h"
+#include "core/Random.h"
+#include "desktop/WindowShell.h"
+#include "headless/HeadlessShell.h"
+#include "io/FileUtils.h"
+#include "showcase/ShowcaseApp.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Headless runs repeat exactly unless told otherwise; a window plays differently each time.
+uint64_t seedFor(const festoria::ShellOptions& options)
+{
+    if (options.seed)
+        return *options.seed;
+    if (options.mode == festoria::ShellMode::Headless)
+        return 1;
+    return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace festoria;
+    const ParsedOptions parsed = parseShellOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "festoria: %s (see festoria --help)\n", parsed.error.c_str());
+        return 2;
+    }
+    const ShellOptions& options = parsed.options;
+    switch (options.mode) {
+    case ShellMode::Help: std::fputs(shellHelpText("festoria").c_str(), stdout); return 0;
+    case ShellMode::Version: std::printf("festoria %s\n", FESTORIA_VERSION); return 0;
+    case ShellMode::Window:
+    case ShellMode::Headless: break;
+    }
+
+    stage::setLogLevel(options.logLevel);
+    stage::srand(seedFor(options));
+    if (!options.dataDir.empty())
+        stage::FileUtils::getInstance().setWritablePath(options.dataDir);
+
+    showcase::ShowcaseApp application;
+    return options.mode == ShellMode::Headless ? runHeadless(options, application) : runWindow(options, application);
+}

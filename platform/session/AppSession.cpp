@@ -1,0 +1,49 @@
+#include "session/AppSession.h"
+
+#include "app/View.h"
+#include "core/Log.h"
+#include "core/Ref.h"
+#include "io/Image.h"
+#include "render/Renderer.h"
+#include "scene/Director.h"
+
+namespace festoria {
+
+AppSession::AppSession(stage::Application& application, PixelSize frame)
+    : _application(application), _view(stage::View::create("Festoria", {float(frame.width), float(frame.height)}))
+{
+}
+
+AppSession::~AppSession()
+{
+    stage::AutoreleasePool::current().drain();
+    stage::Director::destroyInstance();
+}
+
+bool AppSession::launch()
+{
+    return stage::startApplication(_application, [this] { return _view.get(); });
+}
+
+bool AppSession::runFrame(float dt) { return _frameLoop.runFrame(dt); }
+
+const stage::RenderTarget* AppSession::screen() const { return stage::Director::getInstance()->getScreenTarget(); }
+
+bool AppSession::saveShot(const std::string& path) const
+{
+    const stage::RenderTarget* target = screen();
+    if (!target) {
+        STAGE_LOG_ERROR("no frame was drawn, so there is no shot for %s", path.c_str());
+        return false;
+    }
+    const stage::Surface& surface = *target->surface();
+    const stage::Image image(surface.width(), surface.height(), target->readPixelsUpright());
+    if (!image.savePng(path)) {
+        STAGE_LOG_ERROR("could not save the shot %s", path.c_str());
+        return false;
+    }
+    STAGE_LOG_INFO("saved the shot %s (%d x %d)", path.c_str(), surface.width(), surface.height());
+    return true;
+}
+
+}  // namespace festoria

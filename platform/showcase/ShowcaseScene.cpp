@@ -1,0 +1,210 @@
+#include "showcase/ShowcaseScene.h"
+
+#include "core/Random.h"
+#include "input/EventDispatcher.h"
+#include "input/EventListenerKeyboard.h"
+#include "input/EventListenerTouch.h"
+#include "scene/ClippingNode.h"
+#include "scene/Director.h"
+#include "scene/Label.h"
+#include "scene/Layer.h"
+#include "scene/Sprite.h"
+#include "scene/Texture2D.h"
+#include "showcase/Pictures.h"
+#include "time/Actions.h"
+
+namespace festoria::showcase {
+
+using namespace stage;
+
+namespace {
+
+enum Depth { kSky = -10, kClouds = -6, kSparkles = -5, kSun = -4, kHill = 0, kWindow = 1, kBalloons = 2, kTitle = 5, kStar = 10 };
+
+constexpr int kStarPopTag = 1;
+
+Sprite* spriteOf(Surface* picture, float scale)
+{
+    return Sprite::createWithTexture(Texture2D::createWithSurface(picture, scale));
+}
+
+// Back and forth by `delta` for ever, easing in and out at both ends.
+Action* swaying(float seconds, const Vec2& delta)
+{
+    return RepeatForever::create(Sequence::create(EaseSineInOut::create(MoveBy::create(seconds, delta)),
+                                                  EaseSineInOut::create(MoveBy::create(seconds, -delta))));
+}
+
+}  // namespace
+
+ShowcaseScene* ShowcaseScene::create() { return makeAutoreleased<ShowcaseScene>(); }
+
+bool ShowcaseScene::init()
+{
+    if (!Scene::init())
+        return false;
+    Director* director = Director::getInstance();
+    _origin = director->getVisibleOrigin();
+    _size = director->getVisibleSize();
+    _scale = director->getContentScaleFactor();
+    addSky();
+    addSun();
+    addClouds();
+    addSparkles();
+    addTitle();
+    addHill();
+    addRoundWindow();
+    addBalloons();
+    addStar();
+    listenForBackKey();
+    return true;
+}
+
+void ShowcaseScene::addSky()
+{
+    LayerGradient* sky = LayerGradient::create(palette::kSkyTop, palette::kSkyBottom);
+    sky->setContentSize(_size);
+    sky->setPosition(_origin);
+    addChild(sky, kSky, "sky");
+}
+
+void ShowcaseScene::addSun()
+{
+    Sprite* sun = spriteOf(paintSun(_scale), _scale);
+    sun->setPosition(_origin + Vec2{_size.width - 130, _size.height - 290});
+    sun->runAction(RepeatForever::create(RotateBy::create(24, 360)));
+    addChild(sun, kSun, "sun");
+}
+
+void ShowcaseScene::addClouds()
+{
+    // Painted at their size on screen rather than scaled, so they stay sharp.
+    struct Cloud { Vec2 at; float scale; float seconds; };
+    const Cloud clouds[] = {{{0.2f, 0.74f}, 0.9f, 7}, {{0.62f, 0.62f}, 0.65f, 9}};
+    for (const Cloud& c : clouds) {
+        Sprite* cloud = spriteOf(paintCloud(_scale * c.scale), _scale);
+        cloud->setPosition(_origin + Vec2{c.at.x * _size.width, c.at.y * _size.height});
+        cloud->runAction(swaying(c.seconds, {40, 0}));
+        addChild(cloud, kClouds, "cloud");
+    }
+}
+
+void ShowcaseScene::addSparkles()
+{
+    // Placed by the seeded random source: a run with the same seed puts them in the same places.
+    Surface* picture = paintSparkle(_scale);
+    for (int i = 0; i < 9; ++i) {
+        Sprite* sparkle = spriteOf(picture, _scale);
+        sparkle->setPosition(_origin + Vec2{Random::global().uniform(0.06f, 0.94f) * _size.width,
+                                            Random::global().uniform(0.42f, 0.9f) * _size.height});
+        sparkle->setScale(Random::global().uniform(0.5f, 1.0f));
+        sparkle->setOpacity(0);
+        // Each twinkles, then rests for a while of its own.
+        const float period = Random::global().uniform(1.2f, 2.4f);
+        const float rest = Random::global().uniform(0.2f, 1.6f);
+        sparkle->runAction(RepeatForever::create(Sequence::create(FadeTo::create(period / 2, 240), FadeTo::create(period / 2, 0),
+                                                                  DelayTime::create(rest))));
+        addChild(sparkle, kSparkles, "sparkle");
+    }
+}
+
+void ShowcaseScene::addTitle()
+{
+    const Vec2 at = _origin + Vec2{_size.width / 2, _size.height - 120};
+    // A soft coloured copy under the white title stands in for a drop shadow.
+    Label* shadow = Label::createWithTTF("Festoria", FESTORIA_DEFAULT_FONT, 104);
+    Label* title = Label::createWithTTF("Festoria", FESTORIA_DEFAULT_FONT, 104);
+    if (!shadow || !title)
+        return;
+    shadow->setTextColor(palette::kTitleShadow);
+    shadow->setPosition(at + Vec2{3, -6});
+    title->setTextColor(palette::kTitle);
+    title->setPosition(at);
+    addChild(shadow, kTitle, "titleShadow");
+    addChild(title, kTitle, "title");
+    title->runAction(swaying(1.6f, {0, 6}));
+    shadow->runAction(swaying(1.6f, {0, 6}));
+}
+
+void ShowcaseScene::addHill()
+{
+    const float height = std::min(320.0f, _size.height * 0.3f);
+    Sprite* hill = spriteOf(paintHill(_size.width, height, _scale), _scale);
+    hill->setAnchorPoint({0, 0});
+    hill->setPosition(_origin);
+    addChild(hill, kHill, "hill");
+}
+
+void ShowcaseScene::addRoundWindow()
+{
+    constexpr float kDiameter = 300, kFrame = 18, kStripePeriod = 150;
+    const Vec2 centre = _origin + Vec2{_size.width / 2, _size.height * 0.44f};
+
+    ClippingNode* window = ClippingNode::create(spriteOf(paintDisc(kDiameter - kFrame, _scale), _scale));
+    window->setPosition(centre);
+    window->setAlphaThreshold(0.5f);
+    // Wider than the window by one repeat of the pattern, so sliding by one repeat and jumping
+    // back shows an endless flow.
+    const float repeat = kStripePeriod * std::sqrt(2.0f);
+    Sprite* stripes = spriteOf(paintStripes(kDiameter + repeat, kDiameter, kStripePeriod, _scale), _scale);
+    const Vec2 start{repeat / 2, 0};
+    stripes->setPosition(start);
+    stripes->runAction(RepeatForever::create(Sequence::create(MoveBy::create(5, {-repeat, 0}), Place::create(start))));
+    window->addChild(stripes);
+    addChild(window, kWindow, "window");
+
+    Sprite* frame = spriteOf(paintRing(kDiameter, kFrame, _scale), _scale);
+    frame->setPosition(centre);
+    addChild(frame, kWindow, "windowFrame");
+}
+
+void ShowcaseScene::addBalloons()
+{
+    struct Balloon { Color4B color; Vec2 at; float seconds; float rise; };
+    const Balloon balloons[] = {{palette::kBalloonPink, {0.15f, 0.56f}, 2.2f, 40},
+                                {palette::kBalloonMint, {0.86f, 0.46f}, 2.7f, 34},
+                                {palette::kBalloonLilac, {0.2f, 0.3f}, 2.4f, 28}};
+    for (const Balloon& b : balloons) {
+        Sprite* balloon = spriteOf(paintBalloon(b.color, _scale), _scale);
+        balloon->setPosition(_origin + Vec2{b.at.x * _size.width, b.at.y * _size.height});
+        balloon->runAction(swaying(b.seconds, {0, b.rise}));
+        balloon->runAction(RepeatForever::create(Sequence::create(EaseSineInOut::create(RotateTo::create(b.seconds * 1.5f, 5)),
+                                                                  EaseSineInOut::create(RotateTo::create(b.seconds * 1.5f, -5)))));
+        addChild(balloon, kBalloons, "balloon");
+    }
+}
+
+void ShowcaseScene::addStar()
+{
+    _star = spriteOf(paintStar(_scale), _scale);
+    _star->setPosition(_origin + Vec2{_size.width * 0.72f, _size.height * 0.16f});
+    _star->runAction(RepeatForever::create(Sequence::create(EaseSineInOut::create(RotateTo::create(1.2f, 8)),
+                                                            EaseSineInOut::create(RotateTo::create(1.2f, -8)))));
+    addChild(_star, kStar, "star");
+
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](Touch* touch, Event*) {
+        _star->setPosition(convertToNodeSpace(touch->getLocation()));
+        _star->stopActionByTag(kStarPopTag);
+        Action* pop = Sequence::create(EaseBackOut::create(ScaleTo::create(0.15f, 1.25f)),
+                                       EaseSineInOut::create(ScaleTo::create(0.25f, 1.0f)));
+        pop->setTag(kStarPopTag);
+        _star->runAction(pop);
+        return true;
+    };
+    listener->onTouchMoved = [this](Touch* touch, Event*) { _star->setPosition(convertToNodeSpace(touch->getLocation())); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void ShowcaseScene::listenForBackKey()
+{
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyReleased = [](EventKeyboard::KeyCode key, Event*) {
+        if (key == EventKeyboard::KeyCode::KEY_BACK)
+            Director::getInstance()->end();
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+}  // namespace festoria::showcase

@@ -1,0 +1,38 @@
+#pragma once
+// The showcase scene: a sky with a turning sun, drifting clouds and twinkling sparkles, floating
+// balloons, a round window onto moving rainbow stripes (a clipping node), the title in TrueType,
+// and a star that follows the finger. Every picture is painted in code at the screen's scale.
+
+#include "scene/Scene.h"
+
+namespace stage {
+class Sprite;
+}
+
+namespace festoria::showcase {
+
+class ShowcaseScene : public stage::Scene {
+public:
+    static ShowcaseScene* create();
+    bool init() override;
+
+private:
+    void addSky();
+    void addSun();
+    void addClouds();
+    void addSparkles();
+    void addTitle();
+    void addHill();
+    void addRoundWindow();
+    void addBalloons();
+    void addStar();
+    void listenForBackKey();
+
+    // The visible design area.
+    stage::Vec2 _origin;
+    stage::Size _size;
+    float _scale = 1;  // pixels per point, for painting pictures
+    stage::Sprite* _star = nullptr;
+};
+
+}  // namespace festoria::showcase
