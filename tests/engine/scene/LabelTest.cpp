@@ -223,7 +223,8 @@ TEST_F(LabelTest, TextColourNodeColourAndOpacityMultiply)
         label->setTextColor(c.text);
         label->setColor(c.node);
         label->setOpacity(c.opacity);
-        const uint8_t* p = draw(label).fullest();
+        const Picture picture = draw(label);
+        const uint8_t* p = picture.fullest();
         const std::vector<int> got{p[0], p[1], p[2], p[3]}, want{c.r, c.g, c.b, c.a};
         for (size_t i = 0; i < 4; ++i)
             EXPECT_NEAR(got[i], want[i], 3) << "channel " << i << " of case with opacity " << int(c.opacity);
@@ -239,7 +240,8 @@ TEST_F(LabelTest, ParentColourCascadesIntoTheText)
     parent->addChild(label);
     parent->setColor({255, 0, 0});
     parent->setOpacity(128);
-    const uint8_t* p = draw(label).fullest();
+    const Picture picture = draw(label);
+    const uint8_t* p = picture.fullest();
     EXPECT_NEAR(p[0], 255, 3);
     EXPECT_NEAR(p[1], 0, 3);
     EXPECT_NEAR(p[3], 128, 3);
