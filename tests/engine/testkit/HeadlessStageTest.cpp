@@ -194,6 +194,30 @@ TEST(HeadlessStage, TeardownLeavesNothingForTheNextStage)
     EXPECT_EQ(heardByOldListener, 0);
 }
 
+// Launches as a game does: its own design resolution, then its first scene.
+class GameLikeApplication : public Application {
+public:
+    bool applicationDidFinishLaunching() override
+    {
+        Director* director = Director::getInstance();
+        director->getView()->setDesignResolutionSize(720, 1280, ResolutionPolicy::NO_BORDER);
+        director->runWithScene(Scene::create());
+        return true;
+    }
+};
+
+TEST(HeadlessStage, LaunchRunsTheApplicationOnTheStagesView)
+{
+    HeadlessStage stage;
+    GameLikeApplication application;
+    ASSERT_TRUE(stage.launch(application));
+    EXPECT_EQ(stage.director().getView(), &stage.view());
+    stage.step();
+    EXPECT_NE(stage.director().getRunningScene(), nullptr);
+    EXPECT_EQ(stage.director().getVisibleSize(), (Size{720, 1280}));
+    EXPECT_EQ(stage.director().getScreenTarget()->designSize(), (Size{720, 1280}));
+}
+
 TEST(HeadlessStage, DesignCanBeWidenedToTheFrame)
 {
     HeadlessStage phone({.frame = {1080, 1920}, .widenToFrame = true});
