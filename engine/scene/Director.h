@@ -53,7 +53,9 @@ public:
     float getContentScaleFactor() const;
 
     void runWithScene(Scene* scene);
-    // Replaces the running scene at the start of the next frame; `scene` may be a transition.
+    // Scene changes take effect at the frame's scene change, after the scheduler tick: in the same
+    // frame when asked for from a timer or an action, in the next one otherwise. `scene` may be a
+    // transition.
     void replaceScene(Scene* scene);
     void pushScene(Scene* scene);
     // Back to the scene below the top one; with a single scene on the stack the director ends.
