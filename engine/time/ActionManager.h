@@ -1,5 +1,10 @@
 #pragma once
-// Runs actions on their targets, once a frame, in the order they were added.
+// Runs actions on their targets, once a frame: targets in the order they got their first action,
+// each target's actions in the order they were added. Anything may be added or removed at any
+// time, also from inside an action's step (an action removing itself, all actions of its target,
+// or its target from the scene); actions added during update() start stepping in the next frame.
+// A finished action is stopped and released; a removed one is released without stop().
+// An action runs on one target at a time: clone() it to run it on another.
 
 #include "core/Ref.h"
 
@@ -16,6 +21,7 @@ public:
     ~ActionManager() override;
 
     // Retains the action and starts it on `target` (which it retains while actions run).
+    // `paused` applies when the target has no actions yet; otherwise the target's state holds.
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeAllActionsFromTarget(Node* target);

@@ -308,5 +308,55 @@ TEST_F(ActionsTest, ClonesRunIndependently)
     EXPECT_EQ(second->getScale(), 2);
 }
 
+// --- game subclasses -------------------------------------------------------------------------------
+
+// Written as ActionInterval.h tells game code to.
+class Pulse : public ActionInterval {
+public:
+    static Pulse* create(float duration)
+    {
+        auto* pulse = makeAutoreleased<Pulse>();
+        pulse->initWithDuration(duration);
+        return pulse;
+    }
+    Pulse* clone() const override { return create(getDuration()); }
+    void startWithTarget(Node* target) override
+    {
+        ActionInterval::startWithTarget(target);
+        _startScale = target->getScale();
+    }
+    void update(float progress) override
+    {
+        _target->setScale(lerp(_startScale, 2, progress));
+        lastElapsed = getElapsed();
+    }
+    float lastElapsed = 0;
+
+private:
+    float _startScale = 1;
+};
+
+TEST_F(ActionsTest, AGameSubclassRunsOnTheFrameClockInsideSequencesAndEases)
+{
+    Node* node = startNode();
+    RefPtr<Pulse> pulse = Pulse::create(0.5f);
+    EXPECT_EQ(pulse->reverse(), nullptr);
+    int calls = 0;
+    node->runAction(Sequence::create(EaseSineInOut::create(pulse), CallFunc::create([&] { ++calls; }), nullptr));
+    runFrames(15);
+    EXPECT_NEAR(node->getScale(), 1.5f, 1e-5f);
+    EXPECT_NEAR(pulse->lastElapsed, 0, 1e-6f);  // driven by progress from the ease, not stepped
+    runFrames(14);
+    EXPECT_EQ(calls, 0);
+    runFrames(1);
+    EXPECT_EQ(node->getScale(), 2);
+    EXPECT_EQ(calls, 1);
+
+    RefPtr<Pulse> alone = Pulse::create(0.25f);
+    node->runAction(alone);
+    runFrames(6);
+    EXPECT_NEAR(alone->lastElapsed, 0.1f, 1e-6f);
+}
+
 }  // namespace
 }  // namespace stage::testing
