@@ -29,6 +29,7 @@ public:
     void onExit() override;
     void cleanup() override;
 
+    using Node::visit;
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
 
     ClippingNode() = default;  // use create()
