@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 #include FT_SIZES_H
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -93,9 +94,11 @@ void FontFace::setPixelSize(float pixels)
 
 unsigned FontFace::glyphIndex(char32_t codepoint) const { return FT_Get_Char_Index(_face, codepoint); }
 
+uint64_t FontFace::glyphKey(unsigned glyph) const { return (static_cast<uint64_t>(_sizeKey) << 32) | glyph; }
+
 Pos26_6 FontFace::advance(unsigned glyph)
 {
-    const uint64_t key = (static_cast<uint64_t>(_sizeKey) << 32) | glyph;
+    const uint64_t key = glyphKey(glyph);
     if (auto it = _advances.find(key); it != _advances.end())
         return it->second;
     Pos26_6 value = 0;
@@ -120,20 +123,27 @@ LineMetrics FontFace::lineMetrics() const
     return {m.ascender, m.descender, m.height};
 }
 
-bool FontFace::renderGlyph(unsigned glyph, GlyphBitmap& bitmap)
+const GlyphBitmap* FontFace::glyphBitmap(unsigned glyph)
 {
+    const uint64_t key = glyphKey(glyph);
+    if (auto it = _bitmaps.find(key); it != _bitmaps.end())
+        return &it->second;
     if (FT_Load_Glyph(_face, glyph, kLoadFlags | FT_LOAD_RENDER) != 0)
-        return false;
+        return nullptr;
     const FT_GlyphSlot slot = _face->glyph;
-    if (slot->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || slot->bitmap.pitch < 0)
-        return false;
+    const FT_Bitmap& rendered = slot->bitmap;
+    if (rendered.pixel_mode != FT_PIXEL_MODE_GRAY || rendered.pitch < 0)
+        return nullptr;
+    GlyphBitmap bitmap;
     bitmap.left = slot->bitmap_left;
     bitmap.top = slot->bitmap_top;
-    bitmap.width = static_cast<int>(slot->bitmap.width);
-    bitmap.rows = static_cast<int>(slot->bitmap.rows);
-    bitmap.pitch = slot->bitmap.pitch;
-    bitmap.coverage = slot->bitmap.buffer;
-    return true;
+    bitmap.width = static_cast<int>(rendered.width);
+    bitmap.rows = static_cast<int>(rendered.rows);
+    bitmap.coverage.resize(static_cast<size_t>(bitmap.width) * bitmap.rows);
+    for (int y = 0; y < bitmap.rows; ++y)
+        std::copy_n(rendered.buffer + static_cast<size_t>(y) * rendered.pitch, bitmap.width,
+                    bitmap.coverage.begin() + static_cast<std::ptrdiff_t>(y) * bitmap.width);
+    return &_bitmaps.emplace(key, std::move(bitmap)).first->second;
 }
 
 }  // namespace stage

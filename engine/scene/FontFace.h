@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 typedef struct FT_FaceRec_* FT_Face;
 typedef struct FT_SizeRec_* FT_Size;
@@ -16,12 +17,11 @@ namespace stage {
 using Pos26_6 = long;
 inline int roundToPixels(Pos26_6 v) { return static_cast<int>((v + 32) >> 6); }  // arithmetic shift floors
 
-// A rendered glyph's coverage (0-255), placed relative to the pen on the baseline (y down).
-// The pixels stay valid until the face renders another glyph.
+// A rendered glyph's coverage (0-255, rows of `width` bytes), placed relative to the pen on the baseline.
 struct GlyphBitmap {
     int left = 0, top = 0;  // from the pen to the bitmap's top-left corner; top is up from the baseline
-    int width = 0, rows = 0, pitch = 0;
-    const uint8_t* coverage = nullptr;
+    int width = 0, rows = 0;
+    std::vector<uint8_t> coverage;
 };
 
 struct LineMetrics {
@@ -51,8 +51,9 @@ public:
     // The adjustment between two glyphs; 0 when the face has no kerning.
     Pos26_6 kerning(unsigned left, unsigned right) const;
     LineMetrics lineMetrics() const;
-    // Grey anti-aliased coverage; false when FreeType cannot render the glyph.
-    bool renderGlyph(unsigned glyph, GlyphBitmap& bitmap);
+    // Grey anti-aliased coverage at the current size, kept for later use; null when FreeType
+    // cannot render the glyph.
+    const GlyphBitmap* glyphBitmap(unsigned glyph);
 
 private:
     FontFace(FT_Face face, std::string path);
@@ -63,8 +64,11 @@ private:
     Pos26_6 _sizeKey = 0;
     bool _hasKerning = false;
     std::unordered_map<Pos26_6, FT_Size> _sizes;  // owned by the face
-    // Advances by size and glyph: layout asks for every letter, and loading a glyph is slow.
+    // By size and glyph: layout asks for every letter and loading a glyph is slow; rendering one is
+    // slower still, and labels that change (counters) draw the same few glyphs again and again.
+    uint64_t glyphKey(unsigned glyph) const;
     std::unordered_map<uint64_t, Pos26_6> _advances;
+    std::unordered_map<uint64_t, GlyphBitmap> _bitmaps;
 };
 
 }  // namespace stage

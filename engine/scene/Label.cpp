@@ -160,7 +160,7 @@ void Label::relayout()
 void Label::draw(Renderer& renderer, const AffineTransform& transform)
 {
     if (_pixelsStale) {
-        _pixels = _layout.glyphs.empty() ? nullptr : rasterizeText(*_face, _layout, _textColor);
+        _pixels = _layout.glyphs.empty() ? nullptr : rasterizeText(*_face, _layout, _textColor, _pixels);
         _pixelsStale = false;
     }
     if (!_pixels)

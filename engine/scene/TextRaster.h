@@ -9,8 +9,9 @@ class FontFace;
 class Surface;
 struct TextLayout;
 
-// A new surface the size of the layout's box (autoreleased), premultiplied; glyphs outside the
-// box are clipped. Null when the box is empty.
-Surface* rasterizeText(FontFace& face, const TextLayout& layout, Color4B color);
+// The text in a surface the size of the layout's box, premultiplied; glyphs outside the box are
+// clipped. `reuse` is drawn over when it has that size (text that changes often keeps its size),
+// else a new surface is made (autoreleased). Null when the box is empty.
+Surface* rasterizeText(FontFace& face, const TextLayout& layout, Color4B color, Surface* reuse = nullptr);
 
 }  // namespace stage
