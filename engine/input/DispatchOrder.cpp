@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 namespace stage {
 
@@ -15,6 +16,7 @@ class DrawingRanks {
 public:
     explicit DrawingRanks(const std::vector<EventListener*>& sceneGraphListeners)
     {
+        _ranks.reserve(sceneGraphListeners.size());
         std::vector<const Node*> roots;
         for (EventListener* listener : sceneGraphListeners) {
             const Node* node = listener->getAssociatedNode();
@@ -76,9 +78,13 @@ std::vector<RefPtr<EventListener>> dispatchOrder(const std::vector<RefPtr<EventL
     sortByFixedPriority(after);
     if (!sceneGraph.empty()) {
         const DrawingRanks ranks(sceneGraph);
-        std::stable_sort(sceneGraph.begin(), sceneGraph.end(), [&](const EventListener* a, const EventListener* b) {
-            return ranks.of(a->getAssociatedNode()) > ranks.of(b->getAssociatedNode());
-        });
+        std::vector<std::pair<size_t, EventListener*>> ranked;
+        ranked.reserve(sceneGraph.size());
+        for (EventListener* listener : sceneGraph)
+            ranked.emplace_back(ranks.of(listener->getAssociatedNode()), listener);
+        std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (size_t i = 0; i < ranked.size(); ++i)
+            sceneGraph[i] = ranked[i].second;
     }
 
     std::vector<RefPtr<EventListener>> ordered;

@@ -14,14 +14,12 @@ void TouchInput::begin(const std::vector<TouchPoint>& points)
     for (const TouchPoint& point : points) {
         if (auto stale = _touches.find(point.id); stale != _touches.end())
             cancel(point.id, stale->second->getLocation());
-        _ignoredFingers.erase(point.id);
     }
     std::vector<RefPtr<Touch>> began;
     for (const TouchPoint& point : points) {
-        if (!_multipleTouchEnabled && !_touches.empty()) {
-            _ignoredFingers.insert(point.id);
+        // An ignored finger is never in the table, so its moves and its end are dropped too.
+        if (!_multipleTouchEnabled && !_touches.empty())
             continue;
-        }
         Touch* touch = Touch::create(point.id, point.location);
         _touches[point.id] = touch;
         began.emplace_back(touch);
@@ -50,8 +48,6 @@ void TouchInput::finish(EventTouch::EventCode code, const std::vector<TouchPoint
 {
     std::vector<RefPtr<Touch>> finished;
     for (const TouchPoint& point : points) {
-        if (_ignoredFingers.erase(point.id))
-            continue;
         auto it = _touches.find(point.id);
         if (it == _touches.end())
             continue;
@@ -71,7 +67,6 @@ void TouchInput::cancelAll()
     for (auto& [id, touch] : _touches)
         cancelled.push_back(std::move(touch));
     _touches.clear();
-    _ignoredFingers.clear();
     dispatch(EventTouch::EventCode::CANCELLED, cancelled);
 }
 

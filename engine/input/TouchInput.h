@@ -10,7 +10,6 @@
 #include "input/Touch.h"
 
 #include <map>
-#include <set>
 #include <vector>
 
 namespace stage {
@@ -54,8 +53,7 @@ private:
     void dispatch(EventTouch::EventCode code, const std::vector<RefPtr<Touch>>& touches);
 
     RefPtr<EventDispatcher> _dispatcher;
-    std::map<int, RefPtr<Touch>> _touches;  // by finger id
-    std::set<int> _ignoredFingers;
+    std::map<int, RefPtr<Touch>> _touches;  // the fingers being heard, by id
     bool _multipleTouchEnabled = false;
 };
 

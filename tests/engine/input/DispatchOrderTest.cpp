@@ -20,6 +20,8 @@ struct OrderCase {
     Log expected;                        // who hears a touch, first to last
 };
 
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.what; }
+
 class DispatchOrderTest : public InputFixture, public ::testing::WithParamInterface<OrderCase> {};
 
 TEST_P(DispatchOrderTest, TopmostDrawnNodeHearsFirst)
