@@ -1,5 +1,7 @@
 #include "scene/Director.h"
 
+#include <utility>
+
 #include "app/View.h"
 #include "core/Ref.h"
 #include "input/EventDispatcher.h"
@@ -26,6 +28,8 @@ Director* Director::getInstance()
         gDirector = new Director();
     return gDirector;
 }
+
+Director* Director::peekInstance() { return gDirector; }
 
 void Director::destroyInstance()
 {
@@ -63,9 +67,12 @@ Director::~Director()
     _screenTarget = nullptr;
     if (_view)
         _view->release();
-    _eventDispatcher->release();
-    _actionManager->release();
-    _scheduler->release();
+    // Actions hold their targets: nodes freed with them still unregister from the scheduler and
+    // the dispatcher, so those go last.
+    // Each pointer is cleared before its release so that nodes freed meanwhile skip it.
+    std::exchange(_actionManager, nullptr)->release();
+    std::exchange(_scheduler, nullptr)->release();
+    std::exchange(_eventDispatcher, nullptr)->release();
     if (_textureCache)
         _textureCache->release();
     delete _renderer;
@@ -212,7 +219,7 @@ void Director::mainLoop(float dt)
     }
     if (!_paused) {
         _scheduler->update(dt);
-        _actionManager->update(dt);
+        _actionManager->update(dt * _scheduler->getTimeScale());
     }
     if (_nextScene)
         setNextScene();

@@ -32,6 +32,8 @@ class View;
 class Director {
 public:
     static Director* getInstance();
+    // The director if one exists, without making one (for code that runs during teardown).
+    static Director* peekInstance();
     // Ends the run and frees everything the director holds (tests call this between cases).
     static void destroyInstance();
 

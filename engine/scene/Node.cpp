@@ -38,8 +38,13 @@ Node::~Node()
         component->setOwner(nullptr);
         component->release();
     }
-    if (auto* director = Director::getInstance(); director->getEventDispatcher())
-        director->getEventDispatcher()->removeEventListenersForTarget(this);
+    // A node released without cleanup may still have timers; they must not outlive it.
+    if (Director* director = Director::peekInstance()) {
+        if (director->getScheduler())
+            director->getScheduler()->unscheduleAllForTarget(this);
+        if (director->getEventDispatcher())
+            director->getEventDispatcher()->removeEventListenersForTarget(this);
+    }
 }
 
 // --- hierarchy -----------------------------------------------------------------------------------
