@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-dejavu-core
   xvfb xauth
+  imagemagick x11-utils xdotool
 )
 
 missing=()

@@ -1,0 +1,94 @@
+#include "core/Random.h"
+#include "scene/Director.h"
+#include "scene/Node.h"
+#include "showcase/ShowcaseApp.h"
+#include "testkit/HeadlessStage.h"
+
+#include <gtest/gtest.h>
+
+namespace festoria::showcase {
+namespace {
+
+using stage::Vec2;
+using stage::testkit::HeadlessStage;
+
+class ShowcaseTest : public ::testing::Test {
+protected:
+    explicit ShowcaseTest(stage::Size frame = {540, 960}) : stage({frame}) {}
+    void launch(uint64_t seed = 7)
+    {
+        stage::srand(seed);
+        ASSERT_TRUE(stage.launch(app));
+        stage.step(2);
+    }
+
+    HeadlessStage stage;
+    ShowcaseApp app;
+};
+
+TEST_F(ShowcaseTest, DesignIsWidenedToTheFrameSoNothingIsCropped)
+{
+    launch();
+    const stage::Size visible = stage.director().getVisibleSize();
+    // 540 × 960 is narrower than 640 × 960: the design grows taller, keeping 640 points across.
+    EXPECT_FLOAT_EQ(visible.width, 640);
+    EXPECT_NEAR(visible.height, 640.0f * 960 / 540, 0.01f);
+    for (const char* name : {"sky", "sun", "title", "window", "balloon", "star", "hill"})
+        EXPECT_NO_THROW(stage.findVisibleNode(name)) << name;
+}
+
+TEST_F(ShowcaseTest, TheStarFollowsTheFinger)
+{
+    launch();
+    stage.touchDown(0, Vec2{120, 300});
+    stage.step();
+    stage::Node* star = stage.findVisibleNode("star");
+    EXPECT_EQ(star->getPosition(), (Vec2{120, 300}));
+    stage.touchMove(0, Vec2{200, 340});
+    stage.step();
+    EXPECT_EQ(star->getPosition(), (Vec2{200, 340}));
+    stage.touchUp(0, Vec2{200, 340});
+    stage.step(30);
+    EXPECT_EQ(star->getPosition(), (Vec2{200, 340}));
+    EXPECT_FLOAT_EQ(star->getScale(), 1.0f);  // the pop on touch has settled
+}
+
+TEST_F(ShowcaseTest, AnimationsMoveTheSunAndTheBalloons)
+{
+    launch();
+    stage::Node* sun = stage.findVisibleNode("sun");
+    stage::Node* balloon = stage.findVisibleNode("balloon");
+    const float sunBefore = sun->getRotation();
+    const Vec2 balloonBefore = balloon->getPosition();
+    stage.advance(1.0);
+    EXPECT_NEAR(sun->getRotation() - sunBefore, 15.0f, 0.01f);  // a turn in 24 s
+    EXPECT_GT(balloon->getPositionY(), balloonBefore.y);
+    EXPECT_EQ(balloon->getPositionX(), balloonBefore.x);
+}
+
+TEST_F(ShowcaseTest, TheBackKeyEndsTheRun)
+{
+    launch();
+    stage.pressBack();
+    EXPECT_TRUE(stage.director().isEnding());
+    EXPECT_FALSE(stage.step());
+}
+
+// The same seed makes the same frames; another seed scatters the sparkles elsewhere.
+TEST(ShowcaseRuns, RepeatExactlyWithTheSameSeed)
+{
+    auto frameAfter = [](uint64_t seed) {
+        HeadlessStage stage({{270, 480}});
+        ShowcaseApp app;
+        stage::srand(seed);
+        EXPECT_TRUE(stage.launch(app));
+        stage.step(40);
+        return stage.readPixels();
+    };
+    const std::vector<uint8_t> first = frameAfter(7);
+    EXPECT_EQ(frameAfter(7), first);
+    EXPECT_NE(frameAfter(8), first);
+}
+
+}  // namespace
+}  // namespace festoria::showcase
