@@ -89,6 +89,8 @@ protected:
 
     void TearDown() override
     {
+        // Nodes reach the director as they die (and would make a new one after its tear-down).
+        pool.drain();
         SpriteFrameCache::destroyInstance();
         Director::destroyInstance();
         FileUtils& files = FileUtils::getInstance();
@@ -124,7 +126,7 @@ protected:
         return target->newImage();
     }
 
-    AutoreleasePool pool;  // first member: drained by the director's tear-down, gone last
+    AutoreleasePool pool;
 
 private:
     std::string _root, _savedRoot;
