@@ -66,7 +66,6 @@ public:
     void advance(float dt) override;
 
     // For tests.
-    double now() const { return _now; }
     const std::vector<AudioRecord>& records() const { return _records; }
     // Forgets the records; what plays keeps playing.
     void clear() { _records.clear(); }
