@@ -7,7 +7,6 @@
 #include FT_SIZES_H
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 namespace stage {
@@ -36,9 +35,6 @@ FaceCache& faceCache()
     }();
     return *cache;
 }
-
-// Sizes are kept per pixel size in 1/64 pixel, so switching between sizes is only an activation.
-Pos26_6 sizeKey(float pixels) { return static_cast<Pos26_6>(std::lround(pixels * 64.0f)); }
 
 }  // namespace
 
@@ -75,7 +71,8 @@ void FontFace::setPixelSize(float pixels)
 {
     if (pixels == _pixelSize)
         return;
-    const Pos26_6 key = sizeKey(pixels);
+    // One FreeType size per pixel size, so switching between sizes is only an activation.
+    const Pos26_6 key = toPos26_6(pixels);
     if (auto it = _sizes.find(key); it != _sizes.end()) {
         FT_Activate_Size(it->second);
     } else {

@@ -3,6 +3,7 @@
 // one face per font file. A face has one current size, set per use: set it before asking for
 // metrics or glyphs. Main thread only (labels lay out and draw there).
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -16,6 +17,7 @@ namespace stage {
 // FreeType's fixed point for pixel metrics: 1/64 pixel.
 using Pos26_6 = long;
 inline int roundToPixels(Pos26_6 v) { return static_cast<int>((v + 32) >> 6); }  // arithmetic shift floors
+inline Pos26_6 toPos26_6(float pixels) { return static_cast<Pos26_6>(std::lround(pixels * 64.0f)); }
 
 // A rendered glyph's coverage (0-255, rows of `width` bytes), placed relative to the pen on the baseline.
 struct GlyphBitmap {

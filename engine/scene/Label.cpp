@@ -71,6 +71,8 @@ void Label::setString(const std::string& text)
 
 bool Label::setTTFConfig(const TTFConfig& config)
 {
+    if (config == _config)
+        return true;
     FontFace* face = loadFace(config.fontFilePath);
     if (!face)
         return false;

@@ -19,6 +19,7 @@ class Surface;
 struct TTFConfig {
     std::string fontFilePath;  // an asset path or an absolute path
     float fontSize = 12;       // in points
+    bool operator==(const TTFConfig&) const = default;
 };
 
 class Label : public Node {

@@ -3,7 +3,6 @@
 #include "scene/FontFace.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace stage {
 
@@ -136,10 +135,9 @@ std::vector<Pos26_6> penPositions(const std::vector<Letter>& letters, LineRange 
 }
 
 int ceilToPixels(Pos26_6 v) { return static_cast<int>((v + 63) >> 6); }
-Pos26_6 toPos(float pixels) { return static_cast<Pos26_6>(std::lround(pixels * 64.0f)); }
 
-// Where a run of `extent` pixels starts in `room` pixels, `halves` (0, 1 or 2) halves of the
-// free room after the start.
+// Where a run of `extent` pixels starts in `room` pixels when `halves` halves (0, 1 or 2) of the
+// spare room go before it.
 int alignedStart(int room, int extent, int halves) { return (room - extent) * halves / 2; }
 int halvesBefore(TextHAlignment a) { return a == TextHAlignment::LEFT ? 0 : a == TextHAlignment::CENTER ? 1 : 2; }
 int halvesBefore(TextVAlignment a) { return a == TextVAlignment::TOP ? 0 : a == TextVAlignment::CENTER ? 1 : 2; }
@@ -167,8 +165,8 @@ TextLayout layoutText(FontFace& face, std::u32string_view text, const TextLayout
     }
 
     const LineMetrics metrics = face.lineMetrics();
-    const Pos26_6 lineHeight = params.lineHeight > 0 ? toPos(params.lineHeight) : metrics.height;
-    const Pos26_6 step = lineHeight + toPos(params.lineSpacing);
+    const Pos26_6 lineHeight = params.lineHeight > 0 ? toPos26_6(params.lineHeight) : metrics.height;
+    const Pos26_6 step = lineHeight + toPos26_6(params.lineSpacing);
     // The font's ascent and descent sit in the middle of a line that is taller or shorter than it.
     const Pos26_6 firstBaseline = metrics.ascender + (lineHeight - (metrics.ascender - metrics.descender)) / 2;
     const int linesHeight = roundToPixels(step * static_cast<Pos26_6>(lines.size() - 1) + lineHeight);

@@ -317,9 +317,13 @@ TEST_F(LabelTest, FontThatCannotBeLoadedGivesNoLabel)
         EXPECT_EQ(Label::createWithTTF("Hi", path, 24), nullptr) << path;
 
     Label* label = make("Hi");
-    EXPECT_FALSE(label->setTTFConfig({"/nonexistent/font.ttf", 30}));
+    const Size before = label->getContentSize();
+    EXPECT_FALSE(label->setTTFConfig({"/nonexistent/font.ttf", 48}));
     EXPECT_EQ(label->getTTFConfig().fontFilePath, kFont);
+    EXPECT_EQ(label->getContentSize(), before);
     EXPECT_FALSE(draw(label).ink().empty());
+    EXPECT_TRUE(label->setTTFConfig({kFont, 48}));
+    EXPECT_GT(label->getContentSize().height, before.height * 1.8f);
 }
 
 TEST_F(LabelTest, KerningDrawsPairsCloser)
