@@ -165,6 +165,18 @@ TEST_F(SpriteTest, DrawsUprightAndFlipsAlongEachAxis)
     }
 }
 
+TEST_F(SpriteTest, RectsAreInPointsOfTexturesMadeAtAFinerScale)
+{
+    Texture2D* fine = Texture2D::createWithImage(quadrantImage(4, 4), 2);  // 2 × 2 points
+    Sprite* whole = Sprite::createWithTexture(fine);
+    EXPECT_EQ(whole->getContentSize(), Size(2, 2));
+    // The top-right point is the green quadrant's 2 × 2 pixels.
+    Sprite* corner = Sprite::createWithTexture(fine, Rect(1, 0, 1, 1));
+    EXPECT_EQ(corner->getContentSize(), Size(1, 1));
+    EXPECT_TRUE(nearColor(designPixel(drawn(corner), 0, 0), kGreen));
+    EXPECT_EQ(corner->getSpriteFrame()->getRectInPixels(), Rect(2, 0, 2, 2));
+}
+
 TEST_F(SpriteTest, RotatedFramesOfASheetShowUpright)
 {
     // The upright 2 × 4 picture is stored turned 90° clockwise at (1, 1) of a black 6 × 4 sheet:
