@@ -16,7 +16,8 @@ class Texture2D;
 
 class Sprite : public Node {
 public:
-    // Every create function returns null (after a log line) when the picture is missing.
+    // Every create function returns null when the picture is missing (files and frame names
+    // missing get a log line).
     static Sprite* create();  // shows nothing until given a texture or a rectangle
     static Sprite* create(const std::string& filename);
     // `rect` in points of the texture, origin top left.
