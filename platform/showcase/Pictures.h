@@ -23,7 +23,8 @@ inline constexpr stage::Color4B kSkyTop{160, 214, 250, 255};
 inline constexpr stage::Color4B kSkyBottom{255, 226, 232, 255};
 inline constexpr stage::Color4B kHill{170, 222, 150, 255};
 inline constexpr stage::Color4B kTitle{255, 255, 255, 255};
-inline constexpr stage::Color4B kTitleShadow{226, 120, 160, 255};
+inline constexpr stage::Color4B kTitleOutline{240, 130, 170, 255};
+inline constexpr stage::Color4B kTitleShadow{200, 110, 170, 200};
 }  // namespace palette
 
 stage::Surface* paintSun(float scale);                              // 220 × 220 points

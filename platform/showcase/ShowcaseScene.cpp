@@ -13,6 +13,8 @@
 #include "showcase/Pictures.h"
 #include "time/Actions.h"
 
+#include <cmath>
+
 namespace festoria::showcase {
 
 using namespace stage;
@@ -97,33 +99,37 @@ void ShowcaseScene::addSparkles()
         Sprite* sparkle = spriteOf(picture, _scale);
         sparkle->setPosition(_origin + Vec2{Random::global().uniform(0.06f, 0.94f) * _size.width,
                                             Random::global().uniform(0.42f, 0.9f) * _size.height});
-        sparkle->setScale(Random::global().uniform(0.5f, 1.0f));
-        sparkle->setOpacity(0);
-        // Each twinkles, then rests for a while of its own.
+        sparkle->setScale(Random::global().uniform(0.6f, 1.15f));
+        // Each shimmers at a pace of its own, starting somewhere in its cycle.
+        sparkle->setOpacity(uint8_t(Random::global().range(90, 255)));
         const float period = Random::global().uniform(1.2f, 2.4f);
-        const float rest = Random::global().uniform(0.2f, 1.6f);
-        sparkle->runAction(RepeatForever::create(Sequence::create(FadeTo::create(period / 2, 240), FadeTo::create(period / 2, 0),
-                                                                  DelayTime::create(rest))));
+        sparkle->runAction(RepeatForever::create(Sequence::create(FadeTo::create(period / 2, 255), FadeTo::create(period / 2, 70))));
         addChild(sparkle, kSparkles, "sparkle");
     }
 }
 
 void ShowcaseScene::addTitle()
 {
-    const Vec2 at = _origin + Vec2{_size.width / 2, _size.height - 120};
-    // A soft coloured copy under the white title stands in for a drop shadow.
-    Label* shadow = Label::createWithTTF("Festoria", FESTORIA_DEFAULT_FONT, 104);
-    Label* title = Label::createWithTTF("Festoria", FESTORIA_DEFAULT_FONT, 104);
-    if (!shadow || !title)
-        return;
-    shadow->setTextColor(palette::kTitleShadow);
-    shadow->setPosition(at + Vec2{3, -6});
-    title->setTextColor(palette::kTitle);
-    title->setPosition(at);
-    addChild(shadow, kTitle, "titleShadow");
-    addChild(title, kTitle, "title");
+    constexpr float kFontSize = 104, kOutline = 4;
+    // The title floats gently; the copies that make its outline and shadow ride along as children.
+    Node* title = Node::create();
+    title->setPosition(_origin + Vec2{_size.width / 2, _size.height - 120});
     title->runAction(swaying(1.6f, {0, 6}));
-    shadow->runAction(swaying(1.6f, {0, 6}));
+    addChild(title, kTitle, "title");
+    auto addText = [&](const Color4B& color, const Vec2& offset) {
+        Label* text = Label::createWithTTF("Festoria", FESTORIA_DEFAULT_FONT, kFontSize);
+        if (!text)
+            return;
+        text->setTextColor(color);
+        text->setPosition(offset);
+        title->addChild(text);
+    };
+    addText(palette::kTitleShadow, {3, -8});
+    for (int i = 0; i < 8; ++i) {
+        const float angle = i * kPi / 4;
+        addText(palette::kTitleOutline, Vec2{std::cos(angle), std::sin(angle)} * kOutline);
+    }
+    addText(palette::kTitle, {0, 0});
 }
 
 void ShowcaseScene::addHill()
