@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev
   libpixman-1-dev libcairo2-dev
-  libpng-dev libjpeg62-turbo-dev libfreetype-dev
+  libpng-dev libjpeg62-turbo-dev libfreetype-dev zlib1g-dev
   libplist-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
