@@ -33,7 +33,7 @@ public:
     static const GLContextAttrs& getGLContextAttrs();
 };
 
-// One frame of the main loop: deliver queued input, then the director's frame (scheduler tick,
+// One frame of the main loop: deliver queued input, advance the audio clock, then the director's frame (scheduler tick,
 // pending scene change, draw, autorelease drain). Real elapsed time is clamped so a stall does not
 // make the game jump; the headless shell passes exactly 1/60 s.
 class FrameLoop {

@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "audio/SimpleAudioEngine.h"
 #include "scene/Director.h"
 
 #include <algorithm>
@@ -18,7 +19,10 @@ bool FrameLoop::runFrame(float dt)
     input.swap(_queuedInput);
     for (auto& deliver : input)
         deliver();
-    director->mainLoop(std::clamp(dt, 0.0f, kMaxFrameTime));
+    const float frameTime = std::clamp(dt, 0.0f, kMaxFrameTime);
+    // Sounds age before the frame runs, so an effect started in this frame counts from now.
+    SimpleAudioEngine::getInstance()->update(frameTime);
+    director->mainLoop(frameTime);
     return !director->isEnding();
 }
 
