@@ -8,8 +8,10 @@ namespace stage {
 namespace {
 std::vector<AutoreleasePool*>& poolStack()
 {
-    static std::vector<AutoreleasePool*> stack;
-    return stack;
+    // Never destroyed: it must outlive every pool, and it keeps the process-wide pool reachable
+    // at exit (a leak checker counts the pool as lost once a destroyed stack forgot it).
+    static auto* stack = new std::vector<AutoreleasePool*>();
+    return *stack;
 }
 }  // namespace
 
