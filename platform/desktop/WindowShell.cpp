@@ -284,10 +284,14 @@ int WindowShell::run()
         STAGE_LOG_ERROR("the application did not launch");
         return 1;
     }
-    STAGE_LOG_INFO("window %d x %d, frame %d x %d", _options.window.width, _options.window.height, _frame.width,
-                   _frame.height);
+    SDL_RendererInfo renderer{};
+    SDL_GetRendererInfo(_renderer.get(), &renderer);
+    STAGE_LOG_INFO("window %d x %d, frame %d x %d, SDL renderer %s%s", _options.window.width, _options.window.height,
+                   _frame.width, _frame.height, renderer.name ? renderer.name : "?",
+                   renderer.flags & SDL_RENDERER_PRESENTVSYNC ? " with vsync" : "");
     int exitCode = 0;
-    _lastFrameStart = SDL_GetPerformanceCounter() - SDL_GetPerformanceFrequency() / 60;
+    const Uint64 runStart = SDL_GetPerformanceCounter();
+    _lastFrameStart = runStart - SDL_GetPerformanceFrequency() / 60;
     while (_running) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         SDL_Event event;
@@ -313,6 +317,8 @@ int WindowShell::run()
         }
         waitForFrameSlot(frameStart);
     }
+    const double seconds = secondsSince(runStart);
+    STAGE_LOG_INFO("%d frames in %.1f s (%.1f a second)", _framesRun, seconds, seconds > 0 ? _framesRun / seconds : 0.0);
     _session.reset();
     return exitCode;
 }
