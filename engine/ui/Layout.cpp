@@ -79,8 +79,6 @@ void Layout::updateBackgroundColor()
         gradient->setStartOpacity(_colorOpacity);
         gradient->setEndOpacity(_colorOpacity);
         gradient->setVector(_colorVector);
-        gradient->setColor(Color3B::WHITE);
-        gradient->setOpacity(255);
     } else {
         _colorLayer->setColor(_color);
         _colorLayer->setOpacity(_colorOpacity);

@@ -25,7 +25,7 @@ void PageView::addPage(Layout* page) { insertPage(page, static_cast<int>(_pages.
 
 void PageView::insertPage(Layout* page, int index)
 {
-    if (!page || std::find(_pages.begin(), _pages.end(), page) != _pages.end())
+    if (!page || page->getParent())
         return;
     index = std::clamp(index, 0, static_cast<int>(_pages.size()));
     ScrollView::addChild(page);

@@ -21,7 +21,7 @@ public:
     static PageView* create();
     bool init() override;
 
-    // A page already in the view, or null, is ignored. Inserting before the page shown keeps it shown.
+    // A page that already has a parent (this view or another), or null, is ignored. Inserting before the page shown keeps it shown.
     void addPage(Layout* page);
     void insertPage(Layout* page, int index);
     void removePage(Layout* page);

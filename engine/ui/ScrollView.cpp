@@ -379,6 +379,8 @@ void ScrollView::stepAutoScroll(float dt)
 
 void ScrollView::stopAutoScroll() { _motion = Motion::NONE; }
 
+bool ScrollView::isAutoScrolling() const { return _motion != Motion::NONE && isScheduled(kMotionTimer); }
+
 void ScrollView::finishMotion()
 {
     dispatchEvent(EventType::SCROLLING_ENDED);

@@ -83,7 +83,8 @@ public:
     void stopAutoScroll();
 
     bool isDragging() const { return _trackedTouch != nullptr; }
-    bool isAutoScrolling() const { return _motion != Motion::NONE; }
+    // A fling, a bounce or a scroll-to is under way (its timer still runs).
+    bool isAutoScrolling() const;
     float getScrolledPercentHorizontal() const;
     float getScrolledPercentVertical() const;
 
@@ -110,7 +111,8 @@ protected:
     virtual void handlePressLogic(Touch* touch);
     virtual void handleMoveLogic(Touch* touch);
     virtual void handleReleaseLogic(Touch* touch);
-    // The drag is over: forgets the touch and gives the velocity of its last moves.
+    // The drag is over: forgets the touch and gives the velocity of its last moves. A subclass that
+    // drops its content mid-drag calls it too.
     Vec2 endDrag();
     // After a release without a fling: back inside the bounds (with bounce on), or done.
     void settle();

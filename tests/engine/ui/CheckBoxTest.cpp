@@ -73,6 +73,7 @@ struct LookCase {
     bool selected, held, bright;
     bool withCrossDisabled;
     std::vector<std::string> shown;  // pictures that show, background first
+    friend void PrintTo(const LookCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class CheckBoxLookTest : public CheckBoxTest, public ::testing::WithParamInterface<LookCase> {};
@@ -104,13 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LookCase{"disabled selected, grey cross", true, false, false, false, {"box_off.png", "cross.png"}},
                       LookCase{"disabled selected, own cross", true, false, false, true,
                                {"box_off.png", "cross.png (off)"}}),
-    [](const ::testing::TestParamInfo<LookCase>& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    CaseName());
 
 TEST_F(CheckBoxTest, WithoutADisabledBackgroundTheNormalOneIsTintedGrey)
 {

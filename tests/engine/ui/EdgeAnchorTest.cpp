@@ -16,6 +16,7 @@ struct AnchorCase {
     Vec2 anchorPoint;
     Vec2 expectedPosition;
     Size expectedSize;
+    friend void PrintTo(const AnchorCase& c, std::ostream* os) { *os << c.what; }
 };
 
 // A 40 × 20 node at (10, 10) in a parent that becomes 400 × 300.
@@ -67,13 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                        a.percentWidth = 0.5f;
                    }),
                    {0.5f, 0.5f}, {100, 150}, {200, 20}}),
-    [](const ::testing::TestParamInfo<AnchorCase>& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    CaseName());
 
 using RelayoutTest = UiTest;
 

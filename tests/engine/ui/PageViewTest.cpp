@@ -48,6 +48,7 @@ struct TurnCase {
     int startPage;
     float dragX;
     int expectedPage;
+    friend void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class PageTurnTest : public PageViewTest, public ::testing::WithParamInterface<TurnCase> {};
@@ -78,13 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Drags, PageTurnTest,
                                            TurnCase{"past a custom threshold", 75, 1, -76, 2},
                                            TurnCase{"before the first page", 75, 0, 200, 0},
                                            TurnCase{"after the last page", 75, 2, -200, 2}),
-                         [](const ::testing::TestParamInfo<TurnCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+                         CaseName());
 
 TEST_F(PageViewTest, ADragThatBeginsOnAButtonTurnsThePage)
 {

@@ -216,6 +216,7 @@ TEST_F(ScrollViewTest, UnschedulingItsCallbacksEndsAFling)
     dragBy({200, 200}, {0, 100}, 5);
     stage->step(2);
     view->unscheduleAllCallbacks();
+    EXPECT_FALSE(view->isAutoScrolling());
     const float stopped = y(view);
     stage->step(10);
     EXPECT_FLOAT_EQ(y(view), stopped);

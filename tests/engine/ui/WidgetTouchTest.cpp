@@ -34,6 +34,7 @@ struct SequenceCase {
     std::vector<Vec2> moves;
     bool cancel;  // the finger is cancelled at the last point instead of lifted
     std::vector<std::string> expected;
+    friend void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class TouchSequenceTest : public WidgetTouchTest, public ::testing::WithParamInterface<SequenceCase> {};
@@ -74,13 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"BEGAN", "MOVED", "MOVED", "ENDED"}},
                       SequenceCase{"cancelled inside", {150, 125}, {}, true, {"BEGAN", "CANCELED"}},
                       SequenceCase{"begins just outside", {150, 150}, {{150, 125}}, false, {}}),
-    [](const ::testing::TestParamInfo<SequenceCase>& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    CaseName());
 
 TEST_F(WidgetTouchTest, HighlightFollowsTheFingerAndPositionsAreKept)
 {
@@ -115,6 +110,7 @@ TEST_F(WidgetTouchTest, HitTestUsesTheTransformedContentRectangle)
 struct GateCase {
     const char* what;
     std::function<void(Widget* widget, Widget* parent)> block, unblock;
+    friend void PrintTo(const GateCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class TouchGateTest : public WidgetTouchTest, public ::testing::WithParamInterface<GateCase> {};
@@ -148,13 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Widget*, Widget* p) { p->setVisible(true); }},
         GateCase{"touch switched off", [](Widget* w, Widget*) { w->setTouchEnabled(false); },
                  [](Widget* w, Widget*) { w->setTouchEnabled(true); }}),
-    [](const ::testing::TestParamInfo<GateCase>& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    CaseName());
 
 TEST_F(WidgetTouchTest, DisablingShowsTheDisabledLookButBrightnessAloneKeepsTouches)
 {
@@ -175,6 +165,7 @@ TEST_F(WidgetTouchTest, DisablingShowsTheDisabledLookButBrightnessAloneKeepsTouc
 struct ClipCase {
     const char* what;
     std::function<Node*(Scene* scene)> makeClippingParent;
+    friend void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class ClippedTouchTest : public WidgetTouchTest, public ::testing::WithParamInterface<ClipCase> {};
@@ -221,13 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    scene->addChild(view);
                                    return view;
                                }}),
-    [](const ::testing::TestParamInfo<ClipCase>& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    CaseName());
 
 TEST_F(WidgetTouchTest, TheTopWidgetSwallowsUnlessToldNotTo)
 {
