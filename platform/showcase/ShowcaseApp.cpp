@@ -15,6 +15,8 @@ bool ShowcaseApp::applicationDidFinishLaunching()
     // on the whole visible area.
     const stage::Size design = stage::testkit::widenedToFrame(view->getFrameSize(), {kDesignWidth, kDesignHeight});
     view->setDesignResolutionSize(design.width, design.height, stage::ResolutionPolicy::NO_BORDER);
+    // Two fingers pinch the star.
+    view->setMultipleTouchEnabled(true);
     ShowcaseScene* scene = ShowcaseScene::create();
     if (!scene)
         return false;

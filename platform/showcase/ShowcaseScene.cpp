@@ -13,6 +13,7 @@
 #include "showcase/Pictures.h"
 #include "time/Actions.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace festoria::showcase {
@@ -182,25 +183,51 @@ void ShowcaseScene::addBalloons()
 
 void ShowcaseScene::addStar()
 {
-    _star = spriteOf(paintStar(_scale), _scale);
+    // The node follows one finger and takes a pinch (spread to scale, turn to rotate, kept
+    // between the fingers); the picture inside sways and pops on its own.
+    _star = Node::create();
     _star->setPosition(_origin + Vec2{_size.width * 0.72f, _size.height * 0.16f});
-    _star->runAction(RepeatForever::create(Sequence::create(EaseSineInOut::create(RotateTo::create(1.2f, 8)),
-                                                            EaseSineInOut::create(RotateTo::create(1.2f, -8)))));
     addChild(_star, kStar, "star");
+    _starPicture = spriteOf(paintStar(_scale), _scale);
+    _starPicture->runAction(RepeatForever::create(Sequence::create(EaseSineInOut::create(RotateTo::create(1.2f, 8)),
+                                                                   EaseSineInOut::create(RotateTo::create(1.2f, -8)))));
+    _star->addChild(_starPicture);
 
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [this](Touch* touch, Event*) {
-        _star->setPosition(convertToNodeSpace(touch->getLocation()));
-        _star->stopActionByTag(kStarPopTag);
-        Action* pop = Sequence::create(EaseBackOut::create(ScaleTo::create(0.15f, 1.25f)),
-                                       EaseSineInOut::create(ScaleTo::create(0.25f, 1.0f)));
-        pop->setTag(kStarPopTag);
-        _star->runAction(pop);
+        _pinch.down(touch->getId(), touch->getLocation());
+        if (_pinch.pinching()) {
+            _pinchStartScale = _star->getScale();
+            _pinchStartRotation = _star->getRotation();
+        } else {
+            _star->setPosition(convertToNodeSpace(touch->getLocation()));
+            popStar();
+        }
         return true;
     };
-    listener->onTouchMoved = [this](Touch* touch, Event*) { _star->setPosition(convertToNodeSpace(touch->getLocation())); };
+    listener->onTouchMoved = [this](Touch* touch, Event*) {
+        _pinch.move(touch->getId(), touch->getLocation());
+        if (_pinch.pinching()) {
+            _star->setScale(std::clamp(_pinchStartScale * _pinch.scale(), 0.4f, 3.0f));
+            _star->setRotation(_pinchStartRotation + _pinch.turnDegrees());
+            _star->setPosition(convertToNodeSpace(_pinch.centre()));
+        } else {
+            _star->setPosition(convertToNodeSpace(touch->getLocation()));
+        }
+    };
+    listener->onTouchEnded = [this](Touch* touch, Event*) { _pinch.up(touch->getId()); };
+    listener->onTouchCancelled = listener->onTouchEnded;
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void ShowcaseScene::popStar()
+{
+    _starPicture->stopActionByTag(kStarPopTag);
+    Action* pop = Sequence::create(EaseBackOut::create(ScaleTo::create(0.15f, 1.25f)),
+                                   EaseSineInOut::create(ScaleTo::create(0.25f, 1.0f)));
+    pop->setTag(kStarPopTag);
+    _starPicture->runAction(pop);
 }
 
 void ShowcaseScene::listenForBackKey()

@@ -1,9 +1,10 @@
 #pragma once
 // The showcase scene: a sky with a turning sun, drifting clouds and twinkling sparkles, floating
 // balloons, a round window onto moving rainbow stripes (a clipping node), the title in TrueType,
-// and a star that follows the finger. Every picture is painted in code at the screen's scale.
+// and a star that follows the finger and takes a two-finger pinch. Every picture is painted in code at the screen's scale.
 
 #include "scene/Scene.h"
+#include "showcase/PinchTracker.h"
 
 namespace stage {
 class Sprite;
@@ -26,13 +27,17 @@ private:
     void addRoundWindow();
     void addBalloons();
     void addStar();
+    void popStar();
     void listenForBackKey();
 
     // The visible design area.
     stage::Vec2 _origin;
     stage::Size _size;
     float _scale = 1;  // pixels per point, for painting pictures
-    stage::Sprite* _star = nullptr;
+    stage::Node* _star = nullptr;          // moved, scaled and turned by the fingers
+    stage::Sprite* _starPicture = nullptr;  // sways and pops inside it
+    PinchTracker _pinch;
+    float _pinchStartScale = 1, _pinchStartRotation = 0;
 };
 
 }  // namespace festoria::showcase

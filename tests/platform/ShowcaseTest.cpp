@@ -50,7 +50,30 @@ TEST_F(ShowcaseTest, TheStarFollowsTheFinger)
     stage.touchUp(0, Vec2{200, 340});
     stage.step(30);
     EXPECT_EQ(star->getPosition(), (Vec2{200, 340}));
-    EXPECT_FLOAT_EQ(star->getScale(), 1.0f);  // the pop on touch has settled
+    EXPECT_FLOAT_EQ(star->getChildren().at(0)->getScale(), 1.0f);  // the pop on touch has settled
+}
+
+TEST_F(ShowcaseTest, TwoFingersScaleAndTurnTheStar)
+{
+    launch();
+    stage::Node* star = stage.findVisibleNode("star");
+    stage.touchDown(0, Vec2{100, 500});
+    stage.touchDown(1, Vec2{200, 500});
+    stage.step();
+    // The second finger swings from right of the first to below it, twice as far: a quarter
+    // turn clockwise, twice the size.
+    stage.touchMove(1, Vec2{100, 300});
+    stage.step();
+    EXPECT_NEAR(star->getScale(), 2.0f, 1e-4f);
+    EXPECT_NEAR(star->getRotation(), 90.0f, 1e-3f);
+    EXPECT_EQ(star->getPosition(), (Vec2{100, 400}));  // between the fingers
+    // Lifting one finger ends the pinch; a new pinch starts from the star's size and turn.
+    stage.touchUp(1, Vec2{100, 300});
+    stage.touchDown(1, Vec2{100, 600});
+    stage.touchMove(1, Vec2{100, 550});
+    stage.step();
+    EXPECT_NEAR(star->getScale(), 1.0f, 1e-4f);
+    EXPECT_NEAR(star->getRotation(), 90.0f, 1e-3f);
 }
 
 TEST_F(ShowcaseTest, AnimationsMoveTheSunAndTheBalloons)
