@@ -75,7 +75,7 @@ Texture2D* loadParticleTexture(const ParticleConfig& config, const std::string& 
                 if (Texture2D* texture = textureCache().addImage(path))
                     return texture;
     }
-    std::string error = "texture " + name + " not found";
+    std::string error = "texture " + name + " cannot be loaded";
     if (!config.textureImageData.empty())
         if (Texture2D* texture = embeddedTexture(config.textureImageData, error))
             return texture;
