@@ -3,6 +3,7 @@
 #include "scene/Node.h"
 #include "ui/Widget.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace stage::ui {

@@ -3,7 +3,6 @@
 #include "core/Log.h"
 #include "io/FileUtils.h"
 #include "io/Json.h"
-#include "scene/Label.h"
 
 #include <algorithm>
 #include <cctype>
