@@ -1,6 +1,8 @@
 #include "desktop/WindowShell.h"
 
 #include "app/View.h"
+#include "audio/MixerAudioBackend.h"
+#include "audio/SimpleAudioEngine.h"
 #include "core/Log.h"
 #include "desktop/FramePresenter.h"
 #include "desktop/PointerRouter.h"
@@ -277,6 +279,9 @@ int WindowShell::run()
 {
     if (!openWindow())
         return 1;
+    // The window plays through the sound card (or silently when there is none); headless runs
+    // keep the recording backend.
+    stage::SimpleAudioEngine::getInstance()->setBackend(stage::openDeviceAudioBackend());
     _frame = frameForDrawable();
     _session.emplace(_application, _frame);
     _router.setLetterbox(Letterbox::fit(_frame, _presenter->drawableSize()));
