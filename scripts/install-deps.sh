@@ -11,7 +11,8 @@ packages=(
   libplist-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-sil-andika
+  libmp3lame-dev espeak-ng
   xvfb xauth
   imagemagick x11-utils xdotool
 )
