@@ -9,13 +9,9 @@
 
 namespace stage {
 class Application;
-class Node;
-}  // namespace stage
+}
 
 namespace festoria::script {
-
-// The unqualified name of the node's dynamic type ("HomeLayer", not "game::HomeLayer").
-std::string classNameOf(const stage::Node& node);
 
 class EngineHost : public ScriptHost {
 public:
