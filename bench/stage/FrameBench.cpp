@@ -2,6 +2,7 @@
 // draws it, the same frame drawn with cairo's image backend, plain memory copies of as many
 // pixels as the frame covers, and the read-back of an offscreen target. One line each.
 
+#include "ArmatureBench.h"
 #include "BenchScene.h"
 
 #include <cairo.h>
@@ -84,5 +85,6 @@ int main()
                 cairo.median, bandwidth);
     std::printf("frame_moving median_ms=%.2f p99_ms=%.2f\n", moving.median, moving.p99);
     std::printf("readback median_ms=%.2f visible_pixels=%zu\n", readback.median, visible);
+    bench::printArmatureBench();
     return 0;
 }
