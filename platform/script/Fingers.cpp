@@ -3,7 +3,7 @@
 #include "app/View.h"
 #include "input/TouchInput.h"
 #include "script/CommandError.h"
-#include "script/FrameClock.h"
+#include "script/ScriptTime.h"
 #include "testkit/HeadlessStage.h"
 
 #include <algorithm>
@@ -13,7 +13,7 @@ namespace festoria::script {
 
 using stage::Vec2;
 
-int Fingers::moveFrames(double seconds) { return std::max(1, FrameClock::framesIn(seconds)); }
+int Fingers::moveFrames(double seconds) { return std::max(1, framesIn(seconds)); }
 
 void Fingers::requireFingerZeroFree(const char* gesture) const
 {
@@ -25,7 +25,7 @@ void Fingers::tap(Vec2 point)
 {
     requireFingerZeroFree("tap");
     _stage.touchDown(0, point);
-    _clock.run(kTapFrames);
+    _stage.step(kTapFrames);
     _stage.touchUp(0, point);
 }
 
@@ -43,7 +43,7 @@ void Fingers::moveTo(Vec2 point, double seconds)
     const Vec2 from = *_pressedAt;
     const int frames = moveFrames(seconds);
     for (int frame = 1; frame <= frames; ++frame) {
-        _clock.run(1);
+        _stage.step(1);
         _pressedAt = from.lerp(point, static_cast<float>(frame) / frames);
         _stage.touchMove(0, *_pressedAt);
     }
@@ -92,7 +92,7 @@ void Fingers::twoFingers(FingerPath path, Vec2 centre, float amount, double seco
     touches.begin(points(0));
     const int frames = moveFrames(seconds);
     for (int frame = 1; frame <= frames; ++frame) {
-        _clock.run(1);
+        _stage.step(1);
         touches.move(points(static_cast<float>(frame) / frames));
     }
     touches.end(points(1));

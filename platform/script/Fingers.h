@@ -1,5 +1,5 @@
 #pragma once
-// A child's fingers on the stage, on the frame clock. Finger 0 taps, presses and drags; a pinch
+// A child's fingers on the stage, on the exact frame clock. Finger 0 taps, presses and drags; a pinch
 // or a turn puts fingers 0 and 1 down around a point (80 points apart) and moves both once a
 // frame. Every move event comes one frame after the previous event, so touch handlers measure
 // speeds on exact 1/60 s steps. A gesture that needs finger 0 while it is pressed cannot be done.
@@ -15,14 +15,12 @@ class HeadlessStage;
 
 namespace festoria::script {
 
-class FrameClock;
-
 class Fingers {
 public:
     static constexpr int kTapFrames = 3;      // down, 0.05 s, up
     static constexpr float kTwoFingerSpread = 80;  // points between the fingers of a pinch or turn
 
-    Fingers(stage::testkit::HeadlessStage& stage, FrameClock& clock) : _stage(stage), _clock(clock) {}
+    explicit Fingers(stage::testkit::HeadlessStage& stage) : _stage(stage) {}
 
     void tap(stage::Vec2 point);
     void press(stage::Vec2 point);
@@ -46,7 +44,6 @@ private:
     static int moveFrames(double seconds);
 
     stage::testkit::HeadlessStage& _stage;
-    FrameClock& _clock;
     std::optional<stage::Vec2> _pressedAt;
 };
 

@@ -12,12 +12,12 @@
 #include "script/ConditionChecker.h"
 #include "script/DataFolder.h"
 #include "script/Fingers.h"
-#include "script/FrameClock.h"
 #include "script/NodeLookup.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptParser.h"
 #include "script/ScriptPrinter.h"
 #include "script/ScriptText.h"
+#include "script/ScriptTime.h"
 #include "script/SoundWatch.h"
 #include "testkit/HeadlessStage.h"
 
@@ -90,17 +90,20 @@ std::optional<std::string> readScript(const std::string& path)
 class ScriptRun {
 public:
     ScriptRun(const std::string& name, const ScriptOptions& options, ScriptHost& host, std::ostream& out)
-        : _name(name), _options(options), _host(host), _out(out), _stage(stageOptions(options)), _clock(_stage),
-          _fingers(_stage, _clock), _checker(_stage, _host, _sounds)
+        : _name(name), _options(options), _host(host), _out(out), _stage(stageOptions(options)),
+          _fingers(_stage), _checker(_stage, _host, _sounds)
     {
     }
 
-    // False, reported, when the application did not start.
+    // The launch and its first frame, so the script begins on a drawn screen with the first
+    // scene running. False, reported, when the application did not start.
     bool start()
     {
         _sounds.install();
-        if (_host.start(_stage))
+        if (_host.start(_stage)) {
+            _stage.step(1);
             return true;
+        }
         _out << _name << ": the application did not start" << std::endl;
         _stopped = true;
         return false;
@@ -151,13 +154,13 @@ private:
     }
     stage::Vec2 pointOf(const Target& target) const { return script::pointOf(target, _stage.currentScene()); }
 
-    void operator()(const command::Wait& wait) { _clock.run(FrameClock::framesIn(wait.seconds)); }
+    void operator()(const command::Wait& wait) { _stage.step(framesIn(wait.seconds)); }
     void operator()(const command::Until& until)
     {
-        const int frames = FrameClock::framesIn(until.within);
+        const int frames = framesIn(until.within);
         Verdict verdict = _checker.evaluate(until.condition);
         for (int frame = 0; frame < frames && !verdict.holds; ++frame) {
-            _clock.run(1);
+            _stage.step(1);
             verdict = _checker.evaluate(until.condition);
         }
         tally(verdict.holds, "after " + formatNumber(until.within) + " s, found " + verdict.found);
@@ -215,7 +218,6 @@ private:
     ScriptHost& _host;
     std::ostream& _out;
     HeadlessStage _stage;
-    FrameClock _clock;
     Fingers _fingers;
     SoundWatch _sounds;
     ConditionChecker _checker;
