@@ -4,6 +4,7 @@
 
 #include "ArmatureBench.h"
 #include "BenchScene.h"
+#include "ParticleBench.h"
 
 #include <cairo.h>
 
@@ -85,6 +86,7 @@ int main()
                 cairo.median, bandwidth);
     std::printf("frame_moving median_ms=%.2f p99_ms=%.2f\n", moving.median, moving.p99);
     std::printf("readback median_ms=%.2f visible_pixels=%zu\n", readback.median, visible);
+    bench::printParticleBench();
     bench::printArmatureBench();
     return 0;
 }
