@@ -1,0 +1,3 @@
+#include "BootLayer.h"
+
+BootLayer* BootLayer::create() { return stage::makeAutoreleased<BootLayer>(); }
