@@ -1,9 +1,9 @@
 #include "ActionHelper.h"
 
-#include "scene/Director.h"
-#include "scene/Node.h"
 #include "input/EventDispatcher.h"
 #include "input/EventListenerTouch.h"
+#include "scene/Director.h"
+#include "scene/Node.h"
 #include "time/Actions.h"
 
 #include <algorithm>

@@ -11,7 +11,6 @@
 #include "core/Math.h"
 
 #include <functional>
-#include <string>
 
 namespace stage {
 class Action;
@@ -21,8 +20,9 @@ class Node;
 
 class ActionHelper {
 public:
-    // The screen edge an entrance starts from or an exit goes to.
-    enum ShowDirection {
+    // The screen edge an entrance starts from or an exit goes to. Any int is a valid value: the
+    // ones that name no edge mean "no slide".
+    enum ShowDirection : int {
         SHOW_TOP = 0,
         SHOW_BOTTOM = 1,
         SHOW_LEFT = 2,
