@@ -28,4 +28,6 @@ std::string classNameOf(const stage::Node& node)
     return colons == std::string::npos ? name : name.substr(colons + 2);
 }
 
+bool isEngineClass(const stage::Node& node) { return demangled(typeid(node).name()).starts_with("stage::"); }
+
 }  // namespace festoria::script

@@ -11,5 +11,7 @@ class Node;
 namespace festoria::script {
 
 std::string classNameOf(const stage::Node& node);
+// The node is of one of the engine's own classes (namespace stage), not of a class built on them.
+bool isEngineClass(const stage::Node& node);
 
 }  // namespace festoria::script

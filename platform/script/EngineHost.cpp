@@ -20,7 +20,7 @@ std::string EngineHost::sceneClassName() const
     if (!scene || isTransitionRunning())
         return {};
     for (stage::Node* child : scene->getChildren())
-        if (dynamic_cast<stage::Layer*>(child))
+        if (dynamic_cast<stage::Layer*>(child) && !isEngineClass(*child))
             return classNameOf(*child);
     return classNameOf(*scene);
 }

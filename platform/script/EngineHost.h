@@ -22,7 +22,8 @@ public:
     static EngineHost launching(stage::Application& application);
 
     bool start(stage::testkit::HeadlessStage& stage) override { return _starter(stage); }
-    // The class of the running scene's first child that is a layer; without layers, the scene's.
+    // The class of the running scene's first child that is a layer of a class built on the
+    // engine's (a colour layer for the background does not count); without one, the scene's.
     // Empty while a transition runs or before the first scene.
     std::string sceneClassName() const override;
     bool isTransitionRunning() const override;

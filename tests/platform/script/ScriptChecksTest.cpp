@@ -58,10 +58,11 @@ public:
     }
 };
 
-template <class LayerType>
-stage::Scene* sceneWith(LayerType* layer)
+// Over a background of the engine's own layer class, which `scene` looks past.
+stage::Scene* sceneWith(stage::Layer* layer)
 {
     stage::Scene* scene = stage::Scene::create();
+    scene->addChild(stage::LayerColor::create({40, 80, 160, 255}));
     scene->addChild(layer);
     return scene;
 }
