@@ -6,7 +6,9 @@
 
 #include <plist/plist.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <memory>
@@ -65,9 +67,8 @@ std::optional<Value> toValue(plist_t node, int depth)
         return Value(v);
     }
     case PLIST_STRING: {
-        char* v = nullptr;
-        plist_get_string_val(node, &v);
-        return Value(takeString(v));
+        const char* v = plist_get_string_ptr(node, nullptr);
+        return Value(std::string(v ? v : ""));
     }
     case PLIST_KEY: {
         char* v = nullptr;
@@ -154,6 +155,56 @@ plist_t toPlist(const Value& value)
     return nullptr;
 }
 
+// XML text that names a NUL character, raw or as a character reference. libplist aborts the
+// process on strings and keys that hold one, so such (damaged) lists are refused before parsing.
+bool namesNulCharacter(const char* text, size_t size)
+{
+    for (size_t i = 0; i < size; ++i) {
+        if (text[i] == '\0')
+            return true;
+        if (text[i] != '&' || i + 2 >= size || text[i + 1] != '#')
+            continue;
+        size_t j = i + 2;
+        const bool hex = j < size && (text[j] == 'x' || text[j] == 'X');
+        if (hex)
+            ++j;
+        const size_t digitsStart = j;
+        bool allZero = true;
+        while (j < size && (hex ? std::isxdigit(static_cast<unsigned char>(text[j])) : std::isdigit(static_cast<unsigned char>(text[j])))) {
+            allZero = allZero && text[j] == '0';
+            ++j;
+        }
+        if (j > digitsStart && j < size && text[j] == ';' && allZero)
+            return true;
+    }
+    return false;
+}
+
+bool isBinaryList(const char* data, size_t size) { return size >= 8 && std::memcmp(data, "bplist00", 8) == 0; }
+
+// Parses XML, or binary by way of its XML form, so every list passes the NUL check above.
+PlistPtr parseList(const char* data, size_t size)
+{
+    if (isBinaryList(data, size)) {
+        plist_t binary = nullptr;
+        plist_from_bin(data, static_cast<uint32_t>(size), &binary);
+        PlistPtr tree(binary);
+        if (!tree)
+            return nullptr;
+        char* xml = nullptr;
+        uint32_t length = 0;
+        plist_to_xml(tree.get(), &xml, &length);
+        PlistPtr fromXml = xml ? parseList(xml, length) : nullptr;
+        plist_to_xml_free(xml);
+        return fromXml;
+    }
+    if (namesNulCharacter(data, size))
+        return nullptr;
+    plist_t parsed = nullptr;
+    plist_from_xml(data, static_cast<uint32_t>(size), &parsed);
+    return PlistPtr(parsed);
+}
+
 }  // namespace
 
 Value PlistReader::fromMemory(const void* data, size_t size, const std::string& sourceName)
@@ -162,9 +213,7 @@ Value PlistReader::fromMemory(const void* data, size_t size, const std::string& 
         STAGE_LOG_WARN("malformed property list %s", sourceName.c_str());
         return {};
     }
-    plist_t parsed = nullptr;
-    plist_from_memory(static_cast<const char*>(data), static_cast<uint32_t>(size), &parsed);
-    PlistPtr root(parsed);
+    PlistPtr root = parseList(static_cast<const char*>(data), size);
     if (!root) {
         STAGE_LOG_WARN("malformed property list %s", sourceName.c_str());
         return {};
