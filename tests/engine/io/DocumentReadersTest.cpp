@@ -107,6 +107,10 @@ TEST(Plist, MalformedInputGivesNullAndOneLogLineNamingTheFile)
         "<plist><dict><key>a</key><integer>1</string></dict></plist>",
         "bplist00\x01\x02\x03garbage",
         "<plist>" + nested("<array>", "</array>", 1000) + "</plist>",
+        // A NUL character in a string or key (the XML parser would abort the process on it).
+        "<plist><dict><key>a</key><string>x&#0;y</string></dict></plist>",
+        "<plist><dict><key>a&#x00;</key><true/></dict></plist>",
+        std::string("<plist><dict><key>a") + '\0' + "b</key><true/></dict></plist>",
     };
     testing::ScratchFolder scratch;
     for (const auto& text : cases) {
