@@ -123,10 +123,10 @@ TEST_F(ArmatureTest, DisplaysAddedByTheGameReplaceOrExtendTheList)
     EXPECT_TRUE(nearColor(at(kArm.x, kArm.y - 3), kBlack));
 
     writePng("artbase/yellow.png", solidImage(4, 4, {255, 255, 0, 255}));
-    Sprite* yellow = Sprite::create("yellow.png");
+    RefPtr<Sprite> yellow = Sprite::create("yellow.png");  // looked at after the arm lets it go
     arm->addDisplay(yellow, 1);  // replaces the shown display, so it shows at once
     stage->step();
-    EXPECT_EQ(arm->getDisplayRenderNode(), yellow);
+    EXPECT_EQ(arm->getDisplayRenderNode(), yellow.get());
     EXPECT_EQ(arm->getDisplayManager()->getDecorativeDisplayList().size(), 2u);
     EXPECT_TRUE(nearColor(at(kArm.x, kArm.y), {255, 255, 0, 255}));
     EXPECT_TRUE(nearColor(at(kArm.x + 3, kArm.y), kBlack));
