@@ -5,7 +5,8 @@
 // The node's position places the figure's origin (the point the export's root bones are placed
 // from). Its content size and anchor follow the visible displays, so the bounding box of the
 // node is that of what it shows; they are brought up to date after each animation step and each
-// display change. Children added to an armature sit in that content box, as in any node.
+// display change through a bone (a new picture given to a skin counts from the next step, or from
+// refreshContentBox()). Children added to an armature sit in that content box, as in any node.
 
 #include "armature/ArmatureData.h"
 #include "core/RefPtr.h"
