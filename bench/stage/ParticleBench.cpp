@@ -24,6 +24,19 @@ namespace {
 
 constexpr int kSystems = 10, kParticles = 300, kFrames = 120;
 constexpr float kFrameTime = 1.0f / 60;
+using Clock = std::chrono::steady_clock;
+
+double median(std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+double percentile99(std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    return ms[std::min(ms.size() - 1, static_cast<size_t>(ms.size() * 0.99))];
+}
 
 // A soft white dot, 32 texels wide, fading to transparent at its rim.
 stage::Texture2D* softDot()
@@ -85,24 +98,31 @@ void printParticleBench()
         for (auto& system : systems)
             system->update(kFrameTime);
 
-    std::vector<double> ms;
+    std::vector<double> frameMs, updateMs;
     int quads = 0;
+    double pixels = 0;
     for (int frame = 0; frame < kFrames; ++frame) {
         renderer.pushTarget(screen);
         renderer.resetStats();
         renderer.clear({0, 0, 0, 255});
-        const auto start = std::chrono::steady_clock::now();
-        for (auto& system : systems) {
+        const auto start = Clock::now();
+        for (auto& system : systems)
             system->update(kFrameTime);
+        const auto updated = Clock::now();
+        for (auto& system : systems)
             system->visit(renderer, stage::AffineTransform::identity());
-        }
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        const auto drawn = Clock::now();
+        frameMs.push_back(std::chrono::duration<double, std::milli>(drawn - start).count());
+        updateMs.push_back(std::chrono::duration<double, std::milli>(updated - start).count());
         quads = renderer.stats().quads;
         renderer.popTarget();
     }
-    std::sort(ms.begin(), ms.end());
-    std::printf("particles median_ms=%.2f p99_ms=%.2f quads=%d\n", ms[ms.size() / 2],
-                ms[std::min(ms.size() - 1, static_cast<size_t>(ms.size() * 0.99))], quads);
+    const float pixelsPerPoint = kFrameWidth / kDesignWidth;
+    for (auto& system : systems)
+        for (const stage::Particle& p : system->getParticles())
+            pixels += (p.size * pixelsPerPoint) * (p.size * pixelsPerPoint);
+    std::printf("particles median_ms=%.2f p99_ms=%.2f update_ms=%.2f quads=%d pixels=%.0f\n", median(frameMs),
+                percentile99(frameMs), median(updateMs), quads, pixels);
 }
 
 }  // namespace bench
