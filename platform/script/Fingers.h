@@ -17,7 +17,7 @@ namespace festoria::script {
 
 class Fingers {
 public:
-    static constexpr int kTapFrames = 3;      // down, 0.05 s, up
+    static constexpr int kTapFrames = 3;           // down, 0.05 s, up
     static constexpr float kTwoFingerSpread = 80;  // points between the fingers of a pinch or turn
 
     explicit Fingers(stage::testkit::HeadlessStage& stage) : _stage(stage) {}
@@ -27,17 +27,15 @@ public:
     // The pressed finger to `point`, one move a frame over round(seconds × 60) frames (at least one).
     void moveTo(stage::Vec2 point, double seconds);
     void release();
-    bool isPressed() const { return _pressedAt.has_value(); }
 
     void pinch(stage::Vec2 centre, float factor, double seconds);
     // Counter-clockwise for positive degrees (design space has y up).
     void turn(stage::Vec2 centre, float degrees, double seconds);
 
+private:
     // Where the two fingers of a pinch or turn are, `progress` (0..1) through it.
     static std::array<stage::Vec2, 2> pinchFingers(stage::Vec2 centre, float factor, float progress);
     static std::array<stage::Vec2, 2> turnFingers(stage::Vec2 centre, float degrees, float progress);
-
-private:
     using FingerPath = std::array<stage::Vec2, 2> (*)(stage::Vec2, float, float);
     void twoFingers(FingerPath path, stage::Vec2 centre, float amount, double seconds);
     void requireFingerZeroFree(const char* gesture) const;

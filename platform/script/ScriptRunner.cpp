@@ -23,9 +23,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <ostream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 
 namespace festoria::script {
 
@@ -100,11 +100,15 @@ public:
     bool start()
     {
         _sounds.install();
-        if (_host.start(_stage)) {
-            _stage.step(1);
-            return true;
+        try {
+            if (_host.start(_stage)) {
+                _stage.step(1);
+                return true;
+            }
+            _out << _name << ": the application did not start" << std::endl;
+        } catch (const std::exception& error) {
+            _out << _name << ": the application did not start: " << error.what() << std::endl;
         }
-        _out << _name << ": the application did not start" << std::endl;
         _stopped = true;
         return false;
     }
@@ -226,22 +230,32 @@ private:
     bool _stopped = false;
 };
 
+// The stage is torn down before the caller flushes the store, so the game's objects are gone.
+int runOnFreshStage(const std::vector<ScriptLine>& lines, const std::string& name, const ScriptOptions& options,
+                    ScriptHost& host, std::ostream& out)
+{
+    ScriptRun run(name, options, host, out);
+    if (run.start())
+        run.runLines(lines);
+    return run.finish();
+}
+
 }  // namespace
 
 int runScriptText(std::string_view text, const std::string& name, const ScriptOptions& options, ScriptHost& host,
                   std::ostream& out)
 {
     const std::vector<ScriptLine> lines = parseScript(text);
-    const DataFolder data(options.dataDir);
-    useWritableFolder(data.path());
-    stage::srand(options.seed);
-    int result = kScriptFailed;
-    {
-        ScriptRun run(name, options, host, out);
-        if (run.start())
-            run.runLines(lines);
-        result = run.finish();
+    std::optional<DataFolder> data;
+    try {
+        data.emplace(options.dataDir);
+    } catch (const std::exception& error) {
+        out << name << ": " << error.what() << std::endl;
+        return kScriptFailed;
     }
+    useWritableFolder(data->path());
+    stage::srand(options.seed);
+    const int result = runOnFreshStage(lines, name, options, host, out);
     // What the game left unsaved goes into this run's folder, not into the next run's.
     stage::UserDefault::getInstance().flush();
     return result;
