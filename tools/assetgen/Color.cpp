@@ -87,7 +87,7 @@ Rgba shadeColor(const Rgba& color, double amount)
     if (amount >= 0) {
         hsl.l *= 1 - amount;
         // Darker pastels look muddy unless they gain a little saturation.
-        hsl.s = std::min(1.0, hsl.s * (1 + amount * 0.6));
+        hsl.s = std::min(1.0, hsl.s * (1 + amount * 0.25));
     } else {
         hsl.l += (1 - hsl.l) * -amount;
     }

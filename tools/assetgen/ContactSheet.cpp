@@ -29,8 +29,8 @@ void drawChecker(cairo_t* cr, double x, double y, double size)
     const double square = 10;
     for (int row = 0; row * square < size; ++row) {
         for (int col = 0; col * square < size; ++col) {
-            const double shade = (row + col) % 2 ? 0.86 : 0.94;
-            cairo_set_source_rgb(cr, shade, shade, shade + 0.02);
+            const double shade = (row + col) % 2 ? 0.76 : 0.84;  // dark enough for white particles
+            cairo_set_source_rgb(cr, shade, shade, shade + 0.03);
             cairo_rectangle(cr, x + col * square, y + row * square, std::min(square, size - col * square),
                             std::min(square, size - row * square));
             cairo_fill(cr);
@@ -52,7 +52,7 @@ void writeContactSheet(const std::filesystem::path& packRoot, const std::vector<
     cairo_paint(cr);
     if (!fontFiles.empty())
         cairo_set_font_face(cr, fontFaceFor(fontFiles.front()));
-    cairo_set_font_size(cr, 13);
+    cairo_set_font_size(cr, 12);
     for (size_t i = 0; i < pictures.size(); ++i) {
         const double x = kGap + static_cast<double>(i % kColumns) * (kCell + kGap);
         const double y = kGap + static_cast<double>(i / kColumns) * (kCell + kLabel + kGap);
@@ -72,8 +72,8 @@ void writeContactSheet(const std::filesystem::path& packRoot, const std::vector<
         cairo_surface_destroy(picture);
         // The file name, and the size, under the cell; long names keep their end.
         std::string label = pictures[i];
-        if (label.size() > 30)
-            label = "..." + label.substr(label.size() - 27);
+        if (label.size() > 32)
+            label = "..." + label.substr(label.size() - 29);
         cairo_set_source_rgb(cr, 0.3, 0.25, 0.35);
         cairo_move_to(cr, x + 2, y + kCell + 15);
         cairo_show_text(cr, label.c_str());

@@ -27,11 +27,8 @@ std::string encodeMp3(const std::vector<float>& samples, int sampleRate)
 
     std::string mp3;
     std::vector<unsigned char> buffer(samples.size() * 5 / 4 + 7200 + 16384);
-    // The float interface expects samples scaled like 16-bit integers.
-    std::vector<float> scaled(samples.size());
-    for (size_t i = 0; i < samples.size(); ++i)
-        scaled[i] = samples[i] * 32767.0f;
-    const int written = lame_encode_buffer_ieee_float(gf, scaled.data(), scaled.data(), static_cast<int>(scaled.size()),
+    // Samples in -1..1; the right channel is ignored for mono.
+    const int written = lame_encode_buffer_ieee_float(gf, samples.data(), samples.data(), static_cast<int>(samples.size()),
                                                       buffer.data(), static_cast<int>(buffer.size()));
     if (written < 0)
         throw std::runtime_error("LAME cannot encode");

@@ -49,6 +49,7 @@ struct PictureNode {
     TextRun text;
     std::vector<PictureNode> children;
     std::optional<PathData> clip;
+    bool merge = false;  // a group drawn as one silhouette: every outline first, then every fill
     Transform transform;
     Paint fill;
     double shade = 0;           // automatic top-light, bottom-dark gradient of a solid fill

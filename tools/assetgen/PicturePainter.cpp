@@ -117,15 +117,18 @@ void applyTransform(cairo_t* cr, const Transform& t)
     cairo_translate(cr, -t.px, -t.py);
 }
 
-void paintNode(cairo_t* cr, const PictureNode& node);
+// Which parts of a shape to draw: a merged group draws all outlines, then all fills.
+enum class Pass { Both, OutlineOnly, FillOnly };
 
-void paintNodes(cairo_t* cr, const std::vector<PictureNode>& nodes)
+void paintNode(cairo_t* cr, const PictureNode& node, Pass pass);
+
+void paintNodes(cairo_t* cr, const std::vector<PictureNode>& nodes, Pass pass = Pass::Both)
 {
     for (const auto& node : nodes)
-        paintNode(cr, node);
+        paintNode(cr, node, pass);
 }
 
-void paintFilled(cairo_t* cr, const PictureNode& node)
+void paintFilled(cairo_t* cr, const PictureNode& node, Pass pass)
 {
     cairo_new_path(cr);
     if (node.kind == PictureNode::Kind::Text)
@@ -137,10 +140,14 @@ void paintFilled(cairo_t* cr, const PictureNode& node)
     const bool filled = node.fill.kind != Paint::Kind::None;
     const bool stroked = node.stroke.kind != Paint::Kind::None;
     // The outline is a wider stroke under the fill, so it grows outwards and the shape keeps its size.
-    if (node.outlineWidth > 0 && (filled || stroked)) {
+    if (node.outlineWidth > 0 && (filled || stroked) && pass != Pass::FillOnly) {
         setColor(cr, node.outlineColor);
         cairo_set_line_width(cr, 2 * node.outlineWidth + (filled ? 0 : node.strokeWidth));
         cairo_stroke_preserve(cr);
+    }
+    if (pass == Pass::OutlineOnly) {
+        cairo_new_path(cr);
+        return;
     }
     if (filled) {
         setPaint(cr, node.fill, node.shade);
@@ -154,7 +161,7 @@ void paintFilled(cairo_t* cr, const PictureNode& node)
     cairo_new_path(cr);
 }
 
-void paintNode(cairo_t* cr, const PictureNode& node)
+void paintNode(cairo_t* cr, const PictureNode& node, Pass pass)
 {
     cairo_save(cr);
     applyTransform(cr, node.transform);
@@ -167,9 +174,14 @@ void paintNode(cairo_t* cr, const PictureNode& node)
             appendPath(cr, *node.clip);
             cairo_clip(cr);
         }
-        paintNodes(cr, node.children);
+        if (node.merge && pass == Pass::Both) {
+            paintNodes(cr, node.children, Pass::OutlineOnly);
+            paintNodes(cr, node.children, Pass::FillOnly);
+        } else {
+            paintNodes(cr, node.children, pass);
+        }
     } else {
-        paintFilled(cr, node);
+        paintFilled(cr, node, pass);
     }
     if (faded) {
         cairo_pop_group_to_source(cr);

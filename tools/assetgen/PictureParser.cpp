@@ -52,6 +52,7 @@ struct Context {
     const FontFiles* fonts;
     double outlineWidth;
     double shade;
+    std::optional<Rgba> outlineColor;
     std::optional<Rgba> accent;
     int depth = 0;
 };
@@ -190,7 +191,7 @@ void parseLook(const JsonNode& node, const Context& ctx, PictureNode& out)
     if (auto color = node.find("outline_color"))
         out.outlineColor = parseColor(*color, *ctx.palette, ctx.accent);
     else
-        out.outlineColor = shadeColor(base.color, ctx.style->darken);
+        out.outlineColor = ctx.outlineColor.value_or(shadeColor(base.color, ctx.style->darken));
     if (base.kind == Paint::Kind::None && !node.has("outline_color"))
         out.outlineWidth = 0;
 }
@@ -204,7 +205,7 @@ PictureNode parseNode(const JsonNode& node, const Context& outer)
     node.allowOnly({"circle", "ellipse", "rect", "poly", "star", "heart", "path", "text", "group", "use",
                     "repeat", "radius", "fill", "stroke", "width", "shade", "outline", "outline_color",
                     "opacity", "translate", "rotate", "scale", "about", "clip", "shapes", "step", "cycle",
-                    "accent", "font", "size", "at", "align", "wobble", "spacing"});
+                    "accent", "font", "size", "at", "align", "wobble", "spacing", "merge"});
     std::string kind;
     for (auto candidate : kKinds) {
         if (node.has(candidate)) {
@@ -230,6 +231,9 @@ PictureNode parseNode(const JsonNode& node, const Context& outer)
         if (auto outline = node.find("outline"))
             ctx.outlineWidth = outline->raw().is_boolean() ? (outline->raw().get<bool>() ? outer.style->outlineWidth : 0) : outline->number();
         ctx.shade = node.number("shade", ctx.shade);
+        if (auto color = node.find("outline_color"))
+            ctx.outlineColor = parseColor(*color, *ctx.palette, ctx.accent);
+        out.merge = node.boolean("merge", false);
         if (auto clip = node.find("clip")) {
             PictureNode clipShape = parseNode(*clip, ctx);
             if (clipShape.kind != PictureNode::Kind::Shape)
@@ -372,7 +376,7 @@ std::vector<PictureJob> parsePictureGroup(const JsonNode& document, const Pictur
         for (auto& [name, part] : own->members())
             parts.insert_or_assign(name, part);
     }
-    Context ctx{&shared, &palette, &parts, &fonts, shared.outlineWidth, shared.shade, std::nullopt};
+    Context ctx{&shared, &palette, &parts, &fonts, shared.outlineWidth, shared.shade, std::nullopt, std::nullopt};
 
     Hasher groupHash;
     groupHash.add(shared.fingerprint);

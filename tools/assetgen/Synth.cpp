@@ -36,9 +36,15 @@ public:
     {
         if (spec_.kind == FilterSweep::Kind::None)
             return input;
-        const double g = std::tan(kPi * std::min(cutoff, kSampleRate * 0.45) / kSampleRate);
-        const double k = 1 / spec_.q;
-        const double a1 = 1 / (1 + g * (g + k)), a2 = g * a1, a3 = g * a2;
+        if (cutoff != cutoff_) {  // the coefficients cost a tangent; most filters never sweep
+            cutoff_ = cutoff;
+            const double g = std::tan(kPi * std::min(cutoff, kSampleRate * 0.45) / kSampleRate);
+            k_ = 1 / spec_.q;
+            a1_ = 1 / (1 + g * (g + k_));
+            a2_ = g * a1_;
+            a3_ = g * a2_;
+        }
+        const double k = k_, a1 = a1_, a2 = a2_, a3 = a3_;
         const double v3 = input - ic2_;
         const double v1 = a1 * ic1_ + a2 * v3;
         const double v2 = ic2_ + a2 * ic1_ + a3 * v3;
@@ -56,6 +62,7 @@ public:
 private:
     FilterSweep spec_;
     double ic1_ = 0, ic2_ = 0;
+    double cutoff_ = -1, k_ = 0, a1_ = 0, a2_ = 0, a3_ = 0;
 };
 
 double oscillator(Wave wave, double phase)  // phase in cycles, [0, 1)
@@ -102,10 +109,15 @@ void renderLayer(const SoundLayer& layer, std::vector<float>& out, bool loops)
     Noise noise(layer.seed);
     SweptFilter filter(layer.filter);
     std::vector<double> phases(layer.partials.size(), 0.0);
+    // Each partial's extra fade, advanced by one multiplication per sample.
+    std::vector<double> fades(layer.partials.size(), 1.0), fadeSteps;
+    for (const auto& [ratio, gain] : layer.partials)
+        fadeSteps.push_back(std::exp(-layer.damp * std::max(0.0, ratio - 1) / kSampleRate));
+    const bool glides = layer.freqFrom != layer.freqTo;
     for (long i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
         const double progress = layer.duration > 0 ? t / layer.duration : 1;
-        double freq = interpolate(layer.freqFrom, layer.freqTo, progress);
+        double freq = glides ? interpolate(layer.freqFrom, layer.freqTo, progress) : layer.freqFrom;
         if (layer.vibratoDepth > 0)
             freq *= 1 + layer.vibratoDepth * std::sin(2 * kPi * layer.vibratoRate * t);
         double value = 0;
@@ -114,13 +126,14 @@ void renderLayer(const SoundLayer& layer, std::vector<float>& out, bool loops)
         } else {
             for (size_t p = 0; p < layer.partials.size(); ++p) {
                 const auto [ratio, gain] = layer.partials[p];
-                const double fade = layer.damp > 0 ? std::exp(-t * layer.damp * (ratio - 1)) : 1;
-                value += gain * fade * oscillator(layer.wave, phases[p]);
+                value += gain * fades[p] * oscillator(layer.wave, phases[p]);
+                fades[p] *= fadeSteps[p];
                 phases[p] += freq * ratio / kSampleRate;
                 phases[p] -= std::floor(phases[p]);
             }
         }
-        const double cutoff = interpolate(layer.filter.from, layer.filter.to, progress);
+        const double cutoff = layer.filter.from == layer.filter.to ? layer.filter.from
+                                                                   : interpolate(layer.filter.from, layer.filter.to, progress);
         value = filter.process(value, cutoff) * envelopeAt(layer.envelope, layer.duration, t) * layer.gain;
         long index = start + i;
         if (loops)
