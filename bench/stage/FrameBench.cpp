@@ -4,6 +4,7 @@
 
 #include "ArmatureBench.h"
 #include "BenchScene.h"
+#include "LayoutBench.h"
 #include "ParticleBench.h"
 
 #include <cairo.h>
@@ -88,5 +89,6 @@ int main()
     std::printf("readback median_ms=%.2f visible_pixels=%zu\n", readback.median, visible);
     bench::printParticleBench();
     bench::printArmatureBench();
+    bench::printLayoutBench();
     return 0;
 }

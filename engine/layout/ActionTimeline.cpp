@@ -186,10 +186,13 @@ void ActionTimeline::advance()
         fireEvents(_endFrame);
         if (generation != _generation || !_playing)
             return;
-        if (_loop)
-            _time = length > 0 ? std::max(0.0, _time - length / fps) : 0.0;
-        else
+        if (_loop) {
+            // One round ends per tick at most; time beyond the next round's end is dropped.
+            const double round = length / fps;
+            _time = length > 0 ? std::fmod(std::max(0.0, _time - round), round) : 0.0;
+        } else {
             _playing = false;
+        }
         fireLastFrame();
         if (generation != _generation || !_playing)
             return;

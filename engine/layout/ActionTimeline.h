@@ -61,7 +61,8 @@ public:
     int getEndFrame() const { return _endFrame; }
     int getDuration() const { return _data->duration; }
     float getFrameRate() const { return _data->frameRate; }
-    // Multiplies the frame clock; 2 plays twice as fast. Negative speeds count as 0.
+    // Multiplies the frame clock; 2 plays twice as fast. Negative speeds count as 0. A loop ends
+    // one round per frame at most, however fast it plays.
     void setTimeSpeed(float speed);
     float getTimeSpeed() const { return _timeSpeed; }
 
