@@ -77,22 +77,35 @@ double oscillator(Wave wave, double phase)  // phase in cycles, [0, 1)
     return 0;
 }
 
-double envelopeAt(const Envelope& env, double duration, double t)
-{
-    auto held = [&](double time) {
-        if (time < env.attack)
-            return time / env.attack;
-        const double sinceAttack = time - env.attack;
-        const double fall = env.decay > 0 ? std::exp(-4 * sinceAttack / env.decay) : 0;
-        return env.sustain + (1 - env.sustain) * fall;
-    };
-    if (t < duration)
-        return held(t);
-    if (env.release <= 0)
-        return 0;
-    const double released = (t - duration) / env.release;
-    return released >= 1 ? 0 : held(duration) * (1 - released) * (1 - released);
-}
+// The envelope, advanced one sample at a time: the decay is a multiplication, not an exponential.
+class EnvelopeRun {
+public:
+    EnvelopeRun(const Envelope& env, double duration)
+        : env_(env), duration_(duration), fallStep_(env.decay > 0 ? std::exp(-4.0 / (env.decay * kSampleRate)) : 0)
+    {
+    }
+
+    double next(double t)
+    {
+        if (t < duration_) {
+            held_ = t < env_.attack ? t / env_.attack : env_.sustain + (1 - env_.sustain) * fall_;
+            if (t >= env_.attack)
+                fall_ *= fallStep_;
+            return held_;
+        }
+        if (env_.release <= 0)
+            return 0;
+        const double released = (t - duration_) / env_.release;
+        return released >= 1 ? 0 : held_ * (1 - released) * (1 - released);
+    }
+
+private:
+    Envelope env_;
+    double duration_;
+    double fallStep_;
+    double fall_ = 1;
+    double held_ = 0;  // the level when the note let go, which the release fades from
+};
 
 double interpolate(double from, double to, double progress)
 {
@@ -108,6 +121,7 @@ void renderLayer(const SoundLayer& layer, std::vector<float>& out, bool loops)
     const auto count = static_cast<long>(std::ceil(span * kSampleRate));
     Noise noise(layer.seed);
     SweptFilter filter(layer.filter);
+    EnvelopeRun envelope(layer.envelope, layer.duration);
     std::vector<double> phases(layer.partials.size(), 0.0);
     // Each partial's extra fade, advanced by one multiplication per sample.
     std::vector<double> fades(layer.partials.size(), 1.0), fadeSteps;
@@ -134,7 +148,7 @@ void renderLayer(const SoundLayer& layer, std::vector<float>& out, bool loops)
         }
         const double cutoff = layer.filter.from == layer.filter.to ? layer.filter.from
                                                                    : interpolate(layer.filter.from, layer.filter.to, progress);
-        value = filter.process(value, cutoff) * envelopeAt(layer.envelope, layer.duration, t) * layer.gain;
+        value = filter.process(value, cutoff) * envelope.next(t) * layer.gain;
         long index = start + i;
         if (loops)
             index %= static_cast<long>(total);
