@@ -93,7 +93,6 @@ int buildPack(const PackOptions& options)
             (made ? tallies[job.group].made : tallies[job.group].kept)++;
         }
     };
-    // Big pictures first would be better balanced, but the pool is small and jobs are quick.
     const unsigned threads = std::max(1u, options.threads ? options.threads : std::thread::hardware_concurrency());
     std::vector<std::thread> pool;
     for (unsigned t = 1; t < threads; ++t)
@@ -129,8 +128,9 @@ int buildPack(const PackOptions& options)
     }
     writeFileIfChanged(manifestFile, manifestText(manifest));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const std::string cleaned = removed ? ", " + std::to_string(removed) + " old files removed" : "";
     std::printf("assetgen: pack ready: %zu files in %s%s (%.2f s)\n", manifest.size(), options.output.c_str(),
-                removed ? (", " + std::to_string(removed) + " old files removed").c_str() : "", seconds);
+                cleaned.c_str(), seconds);
     return 0;
 }
 
