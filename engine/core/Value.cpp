@@ -1,12 +1,26 @@
 #include "core/Value.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 namespace stage {
 
 namespace {
+// Reals outside the integer range saturate (and NaN reads as 0): a plain cast would be undefined.
+int64_t saturatingInt64(double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= 9223372036854775807.0)
+        return INT64_MAX;
+    if (v <= -9223372036854775808.0)
+        return INT64_MIN;
+    return static_cast<int64_t>(v);
+}
+
 double parseNumber(const std::string& s)
 {
     const char* begin = s.c_str();
@@ -41,19 +55,13 @@ int64_t Value::asInt64() const
     switch (getType()) {
     case Type::Bool: return std::get<bool>(_data) ? 1 : 0;
     case Type::Integer: return std::get<int64_t>(_data);
-    case Type::Real: {
-        double v = std::get<double>(_data);
-        return std::isfinite(v) ? static_cast<int64_t>(v) : 0;
-    }
-    case Type::String: {
-        double v = parseNumber(std::get<std::string>(_data));
-        return std::isfinite(v) ? static_cast<int64_t>(v) : 0;
-    }
+    case Type::Real: return saturatingInt64(std::get<double>(_data));
+    case Type::String: return saturatingInt64(parseNumber(std::get<std::string>(_data)));
     default: return 0;
     }
 }
 
-int Value::asInt() const { return static_cast<int>(asInt64()); }
+int Value::asInt() const { return static_cast<int>(std::clamp<int64_t>(asInt64(), INT32_MIN, INT32_MAX)); }
 
 double Value::asDouble() const
 {

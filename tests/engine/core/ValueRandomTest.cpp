@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 namespace stage {
@@ -27,6 +28,16 @@ TEST(ValueTest, LenientConversions)
         EXPECT_EQ(c.value.asBool(), c.asBool);
         EXPECT_EQ(c.value.asString(), c.asString);
     }
+}
+
+TEST(ValueTest, NumbersOutsideTheIntegerRangeSaturate)
+{
+    EXPECT_EQ(Value(1e300).asInt64(), INT64_MAX);
+    EXPECT_EQ(Value(-1e300).asInt64(), INT64_MIN);
+    EXPECT_EQ(Value(1e12).asInt(), INT32_MAX);
+    EXPECT_EQ(Value("-5e9").asInt(), INT32_MIN);
+    EXPECT_EQ(Value(std::nan("")).asInt(), 0);
+    EXPECT_EQ(Value("inf").asInt64(), INT64_MAX);
 }
 
 TEST(ValueTest, MapLookupAndContainers)
