@@ -1,5 +1,7 @@
 #include "cli/ShellOptions.h"
 
+#include "services/WebAddress.h"
+
 #include <charconv>
 #include <functional>
 #include <map>
@@ -33,6 +35,17 @@ bool parsePixelSize(const std::string& text, PixelSize& out)
     return true;
 }
 
+bool parseAdsMode(const std::string& text, AdsMode& out)
+{
+    if (text == "none")
+        out = AdsMode::None;
+    else if (text == "demo")
+        out = AdsMode::Demo;
+    else
+        return false;
+    return true;
+}
+
 struct Flag {
     bool takesValue;
     // Stores the value; false when it is malformed.
@@ -44,6 +57,7 @@ const std::map<std::string, Flag>& flags()
     static const std::map<std::string, Flag> table = {
         {"--help", {false, [](ShellOptions& o, const std::string&) { o.mode = ShellMode::Help; return true; }}},
         {"--version", {false, [](ShellOptions& o, const std::string&) { o.mode = ShellMode::Version; return true; }}},
+        {"--check-assets", {false, [](ShellOptions& o, const std::string&) { o.mode = ShellMode::CheckAssets; return true; }}},
         {"--headless", {false, [](ShellOptions& o, const std::string&) { o.mode = ShellMode::Headless; return true; }}},
         {"--fullscreen", {false, [](ShellOptions& o, const std::string&) { o.fullscreen = true; return true; }}},
         {"--fixed-clock", {false, [](ShellOptions& o, const std::string&) { o.fixedClock = true; return true; }}},
@@ -66,6 +80,12 @@ const std::map<std::string, Flag>& flags()
              return true;
          }}},
         {"--data-dir", {true, [](ShellOptions& o, const std::string& v) { o.dataDir = v; return !v.empty(); }}},
+        {"--reset-progress", {false, [](ShellOptions& o, const std::string&) { o.resetProgress = true; return true; }}},
+        {"--ads", {true, [](ShellOptions& o, const std::string& v) { return parseAdsMode(v, o.ads); }}},
+        {"--privacy-url", {true, [](ShellOptions& o, const std::string& v) {
+             o.privacyUrl = v;
+             return services::isOpenableAddress(v);
+         }}},
         {"--log-level", {true, [](ShellOptions& o, const std::string& v) { return stage::parseLogLevel(v.c_str(), o.logLevel); }}},
     };
     return table;
@@ -164,6 +184,15 @@ std::string shellHelpText(const std::string& programName)
            "  --seed N            seed the random source, so runs repeat exactly\n"
            "  --data-dir DIR      the writable folder (default ~/.local/share/festoria/)\n"
            "  --log-level LEVEL   debug, info, warning, error or silent (default info)\n"
+           "  --reset-progress    forget the unlocked steps (remove the saved progress) before\n"
+           "                      the game starts\n"
+           "  --ads none|demo     advertising: none (the default; every advertising break ends at\n"
+           "                      once) or demo (a card of our own, closed by a tap or after 3 s)\n"
+           "  --privacy-url URL   the privacy page, an http, https or file address (default: the\n"
+           "                      \"privacyUrl\" of ~/.config/festoria/settings.json, else the page\n"
+           "                      shipped with the game)\n"
+           "  --check-assets      check the asset pack against what the game uses (not\n"
+           "                      available yet)\n"
            "  --help, --version\n"
            "\n"
            "In the window:\n"
@@ -172,7 +201,11 @@ std::string shellHelpText(const std::string& programName)
            "  Ctrl + drag         two fingers, the second mirrored around the point where Ctrl\n"
            "                      was pressed: drag away or towards it to pinch, around it to turn\n"
            "  Escape              the back key\n"
-           "  closing the window  quits\n";
+           "  closing the window  quits\n"
+           "\n"
+           "On the desktop, web pages open in the browser (xdg-open), saved photos go to a folder\n"
+           "named after the album in the pictures folder, and shared photos to the mail program\n"
+           "(xdg-email), or, without one, to an outbox folder in the writable folder.\n";
 }
 
 }  // namespace festoria

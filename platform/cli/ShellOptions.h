@@ -15,7 +15,11 @@ struct PixelSize {
     bool operator==(const PixelSize&) const = default;
 };
 
-enum class ShellMode { Window, Headless, Help, Version };
+enum class ShellMode { Window, Headless, Help, Version, CheckAssets };
+
+// What stands in for the advertising service: nothing (every request fails at once), or our own
+// demo card.
+enum class AdsMode { None, Demo };
 
 struct ShellOptions {
     static constexpr PixelSize kDefaultWindow{540, 960};
@@ -31,6 +35,9 @@ struct ShellOptions {
     bool fixedClock = false;             // exactly 1/60 s per frame (always on in headless)
     bool hold = false;                   // window: after the last frame, keep showing it until closed
     std::string dataDir;                 // writable folder override
+    bool resetProgress = false;          // remove the key-value store before the game starts
+    AdsMode ads = AdsMode::None;
+    std::string privacyUrl;              // the privacy page; empty: the settings file's, else ours
     stage::LogLevel logLevel = stage::LogLevel::Info;
 };
 

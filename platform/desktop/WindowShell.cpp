@@ -283,7 +283,7 @@ int WindowShell::run()
     // keep the recording backend.
     stage::SimpleAudioEngine::getInstance()->setBackend(stage::openDeviceAudioBackend());
     _frame = frameForDrawable();
-    _session.emplace(_application, _frame);
+    _session.emplace(_application, _options, _frame);
     _router.setLetterbox(Letterbox::fit(_frame, _presenter->drawableSize()));
     if (!_session->launch()) {
         STAGE_LOG_ERROR("the application did not launch");

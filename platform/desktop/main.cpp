@@ -39,6 +39,7 @@ int main(int argc, char** argv)
     switch (options.mode) {
     case ShellMode::Help: std::fputs(shellHelpText("festoria").c_str(), stdout); return 0;
     case ShellMode::Version: std::printf("festoria %s\n", FESTORIA_VERSION); return 0;
+    case ShellMode::CheckAssets: std::fputs("festoria: asset check not available yet\n", stderr); return 2;
     case ShellMode::Window:
     case ShellMode::Headless: break;
     }

@@ -7,7 +7,7 @@ namespace festoria {
 
 int runHeadless(const ShellOptions& options, stage::Application& application)
 {
-    AppSession session(application, options.frame.value_or(ShellOptions::kDefaultHeadlessFrame));
+    AppSession session(application, options, options.frame.value_or(ShellOptions::kDefaultHeadlessFrame));
     if (!session.launch()) {
         STAGE_LOG_ERROR("the application did not launch");
         return 1;

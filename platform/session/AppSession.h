@@ -1,12 +1,16 @@
 #pragma once
-// One run of the application, as both shells drive it: the view of the frame, the launch hooks,
-// the frame loop, and the frame just drawn saved as a picture. The shells differ only in where
-// input comes from, which clock they feed, and whether the frame is shown.
+// One run of the application, as both shells drive it: the view of the frame, the game's platform
+// services, the launch hooks, the frame loop, and the frame just drawn saved as a picture. The
+// shells differ only in where input comes from, which clock they feed, and whether the frame is
+// shown.
 
 #include "app/Application.h"
 #include "cli/ShellOptions.h"
 #include "core/RefPtr.h"
+#include "services/DesktopServices.h"
+#include "services/ProgramLauncher.h"
 
+#include <memory>
 #include <string>
 
 namespace stage {
@@ -20,13 +24,15 @@ class AppSession {
 public:
     static constexpr float kFixedFrameTime = 1.0f / 60;
 
-    AppSession(stage::Application& application, PixelSize frame);
-    // Tears the director down while the application still exists.
+    // Installs the desktop services as the command line chose them, for the session's lifetime.
+    AppSession(stage::Application& application, const ShellOptions& options, PixelSize frame);
+    // Takes the services away, then tears the director down while the application still exists.
     ~AppSession();
     AppSession(const AppSession&) = delete;
     AppSession& operator=(const AppSession&) = delete;
 
-    // The launch hooks; false when the application refused to start.
+    // The launch hooks (after removing the saved progress, when asked); false when the
+    // application refused to start.
     bool launch();
     // One frame of `dt` seconds; false once the application has ended.
     bool runFrame(float dt);
@@ -43,6 +49,9 @@ private:
     stage::Application& _application;
     stage::RefPtr<stage::View> _view;
     stage::FrameLoop _frameLoop;
+    bool _resetProgress;
+    services::SpawnLauncher _launcher;
+    std::unique_ptr<services::DesktopServices> _services;
 };
 
 }  // namespace festoria
