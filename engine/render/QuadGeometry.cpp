@@ -81,19 +81,26 @@ pixman_box32_t QuadPlacement::bounds() const
 std::vector<pixman_box32_t> QuadPlacement::coverage(int rowBegin, int rowEnd) const
 {
     std::vector<pixman_box32_t> boxes;
+    coverage(rowBegin, rowEnd, boxes);
+    return boxes;
+}
+
+void QuadPlacement::coverage(int rowBegin, int rowEnd, std::vector<pixman_box32_t>& boxes) const
+{
+    boxes.clear();
     if (degenerate())
-        return boxes;
+        return;
     Corners c = cornersOf(*this);
     rowBegin = std::max(rowBegin, firstCentreAtOrAfter(c.minY));
     rowEnd = std::min(rowEnd, firstCentreAtOrAfter(c.maxY));
     if (rowBegin >= rowEnd)
-        return boxes;
+        return;
     const Affine& m = toPixels;
     if ((m.b == 0 && m.c == 0) || (m.a == 0 && m.d == 0)) {
         int x1 = firstCentreAtOrAfter(c.minX), x2 = firstCentreAtOrAfter(c.maxX);
         if (x1 < x2)
             boxes.push_back({x1, rowBegin, x2, rowEnd});
-        return boxes;
+        return;
     }
     // A turned or skewed quad: the span of each row between the edges its centre line crosses.
     boxes.reserve(rowEnd - rowBegin);
@@ -115,7 +122,6 @@ std::vector<pixman_box32_t> QuadPlacement::coverage(int rowBegin, int rowEnd) co
         if (x1 < x2)
             boxes.push_back({x1, row, x2, row + 1});
     }
-    return boxes;
 }
 
 Affine quadToTexture(const QuadCommand& quad)

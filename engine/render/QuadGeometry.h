@@ -43,6 +43,8 @@ struct QuadPlacement {
     // Boxes of the pixels, relative to the anchor, whose centres lie inside the quad, for rows
     // [rowBegin, rowEnd) relative to the anchor. One box when the quad is an upright rectangle.
     std::vector<pixman_box32_t> coverage(int rowBegin, int rowEnd) const;
+    // The same into `boxes` (cleared first), so per-quad work can reuse one buffer.
+    void coverage(int rowBegin, int rowEnd, std::vector<pixman_box32_t>& boxes) const;
 };
 
 // Maps quad space to texture pixels (origin top left) as the quad's source rectangle, flips and

@@ -1,13 +1,13 @@
 #include "render/Renderer.h"
 
 #include "core/Log.h"
-#include "render/BilinearOver.h"
 #include "render/Blend.h"
 #include "render/Compositor.h"
 #include "render/PixelMath.h"
 #include "render/PixmanImage.h"
 #include "render/QuadGeometry.h"
 #include "render/StencilMask.h"
+#include "render/TexturedSpans.h"
 #include "render/TransformedCopies.h"
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <span>
 
 namespace stage {
 
@@ -101,10 +102,19 @@ struct Destination {
     int stencilOwner = -1;  // the clip whose stencil is being drawn into, if any
 };
 
+// The pixels of a quad that are drawn, as sorted boxes; pixman paths make a Region of them.
+struct CoveredPixels {
+    std::span<const pixman_box32_t> boxes;
+    pixman_box32_t extents{0, 0, 0, 0};
+    bool empty() const { return boxes.empty(); }
+};
+
 struct Renderer::Impl {
     std::vector<TargetLevel> targets;
     std::vector<RefPtr<Surface>> freeStencils;
     std::vector<uint32_t> programTexels, tintedTexels;
+    std::vector<pixman_box32_t> coveredBoxes;
+    Region clippedCoverage;
     RefPtr<Surface> gradientTexture;
     Compositor compositor;
     bool fastPaths = true;
@@ -115,6 +125,11 @@ struct Renderer::Impl {
     void releaseStencil(ClipLevel& level);
     // The pixels of `place` that are drawn: inside the surface and the clip. Empty when none.
     Region coveredArea(const QuadPlacement& place, const Destination& d) const;
+    // The same as boxes, without region work when the clip is a rectangle or absent. Valid until
+    // the next call.
+    CoveredPixels cover(const QuadPlacement& place, const Destination& d);
+    bool drawFromCopy(const QuadCommand& quad, const QuadPlacement& place, const TexelSource& texels,
+                      const pixman_transform_t& transform, const Destination& d, const CoveredPixels& covered);
 };
 
 Destination Renderer::Impl::destination()
@@ -181,6 +196,34 @@ Region Renderer::Impl::coveredArea(const QuadPlacement& place, const Destination
     return area;
 }
 
+CoveredPixels Renderer::Impl::cover(const QuadPlacement& place, const Destination& d)
+{
+    const bool rectangular = !d.clip || d.clip->boxes().size() == 1;
+    if (!rectangular) {
+        clippedCoverage = coveredArea(place, d);
+        return {clippedCoverage.boxes(), clippedCoverage.extents()};
+    }
+    pixman_box32_t limit = surfaceBounds(*d.surface);
+    if (d.clip) {
+        const pixman_box32_t clip = d.clip->extents();
+        limit = {std::max(limit.x1, clip.x1), std::max(limit.y1, clip.y1), std::min(limit.x2, clip.x2), std::min(limit.y2, clip.y2)};
+    }
+    if (place.degenerate() || !overlaps(place.bounds(), limit))
+        return {};
+    place.coverage(limit.y1 - place.anchorY, limit.y2 - place.anchorY, coveredBoxes);
+    pixman_box32_t extents{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    size_t kept = 0;
+    for (const pixman_box32_t& b : coveredBoxes) {
+        pixman_box32_t box{std::max(b.x1 + place.anchorX, limit.x1), b.y1 + place.anchorY, std::min(b.x2 + place.anchorX, limit.x2),
+                           b.y2 + place.anchorY};
+        if (box.x1 >= box.x2)
+            continue;
+        extents = unite(extents, box);
+        coveredBoxes[kept++] = box;
+    }
+    return {std::span(coveredBoxes.data(), kept), extents};
+}
+
 Renderer::Renderer() : _impl(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
@@ -232,40 +275,46 @@ void Renderer::clear(Color4B color)
 
 namespace {
 
-// The texels a quad samples, after its program and tint: pixman's view and the raw pixels.
-struct PreparedTexels {
-    PixmanImage image;
-    TexelSource pixels;
-    bool plain = true;  // the texture's own texels, untouched
-};
-
-PreparedTexels prepareTexels(const QuadCommand& quad, const TexelArea& area, std::vector<uint32_t>& programScratch,
-                             std::vector<uint32_t>& tintScratch)
+// The texels a quad samples, after its program if it has one.
+TexelSource programmedTexels(const QuadCommand& quad, const TexelArea& area, std::vector<uint32_t>& scratch)
 {
     const Surface& texture = *quad.texture;
     TexelSource src{texture.row(area.y) + area.x, area.width, area.height, texture.stride()};
+    if (!quad.program)
+        return src;
     const size_t count = static_cast<size_t>(area.width) * area.height;
-    if (quad.program) {
-        programScratch.resize(count);
-        for (int y = 0; y < area.height; ++y)
-            std::memcpy(programScratch.data() + static_cast<size_t>(y) * area.width,
-                        reinterpret_cast<const uint8_t*>(src.pixels) + static_cast<size_t>(y) * src.strideBytes, area.width * 4u);
-        quad.program->apply(programScratch.data(), count);
-        src = {programScratch.data(), area.width, area.height, area.width * 4};
-    }
+    scratch.resize(count);
+    for (int y = 0; y < area.height; ++y)
+        std::memcpy(scratch.data() + static_cast<size_t>(y) * area.width,
+                    reinterpret_cast<const uint8_t*>(src.pixels) + static_cast<size_t>(y) * src.strideBytes, area.width * 4u);
+    quad.program->apply(scratch.data(), count);
+    return {scratch.data(), area.width, area.height, area.width * 4};
+}
+
+// pixman's view of the texels, tinted into `scratch` when the tint is not white.
+PixmanImage tintedImage(const TexelSource& src, Color3B tint, std::vector<uint32_t>& scratch)
+{
     PixmanImage image = PixmanImage::wrap(src.pixels, src.width, src.height, src.strideBytes);
-    if (quad.color != Color3B::WHITE) {
-        tintScratch.resize(count);
-        TexelSource tinted{tintScratch.data(), area.width, area.height, area.width * 4};
-        PixmanImage tintedImage = PixmanImage::wrap(tinted.pixels, tinted.width, tinted.height, tinted.strideBytes);
-        PixmanImage tint = PixmanImage::solid(pixel::pack(255, quad.color.r, quad.color.g, quad.color.b));
-        pixman_image_set_component_alpha(tint.get(), 1);
-        pixman_image_composite32(PIXMAN_OP_SRC, image.get(), tint.get(), tintedImage.get(), 0, 0, 0, 0, 0, 0, area.width,
-                                 area.height);
-        image = std::move(tintedImage);
-        src = tinted;
-    }
-    return {std::move(image), src, !quad.program && quad.color == Color3B::WHITE};
+    if (tint == Color3B::WHITE)
+        return image;
+    scratch.resize(static_cast<size_t>(src.width) * src.height);
+    PixmanImage tinted = PixmanImage::wrap(scratch.data(), src.width, src.height, src.width * 4);
+    PixmanImage mask = PixmanImage::solid(pixel::pack(255, tint.r, tint.g, tint.b));
+    pixman_image_set_component_alpha(mask.get(), 1);
+    pixman_image_composite32(PIXMAN_OP_SRC, image.get(), mask.get(), tinted.get(), 0, 0, 0, 0, 0, 0, src.width, src.height);
+    return tinted;
+}
+
+void setSampling(pixman_image_t* image, const pixman_transform_t& transform, Sampling sampling)
+{
+    pixman_image_set_transform(image, &transform);
+    pixman_image_set_filter(image, sampling == Sampling::Nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
+}
+
+PixmanImage opacityMask(uint8_t opacity)
+{
+    return opacity < 255 ? PixmanImage::solid(pixel::pack(opacity, 0, 0, 0)) : PixmanImage();
 }
 
 // The quad's texels resampled over its whole coverage, relative to the anchor, opacity applied.
@@ -287,7 +336,38 @@ std::unique_ptr<TransformedCopies::Copy> buildCopy(const QuadPlacement& place, p
     return copy;
 }
 
+// The blends the span loop computes.
+std::optional<SpanBlend> spanBlendFor(BlendFunc blend)
+{
+    auto op = pixmanOperatorFor(blend);
+    if (op == PIXMAN_OP_OVER)
+        return SpanBlend::Over;
+    if (op == PIXMAN_OP_ADD)
+        return SpanBlend::Add;
+    return std::nullopt;
+}
+
 }  // namespace
+
+bool Renderer::Impl::drawFromCopy(const QuadCommand& quad, const QuadPlacement& place, const TexelSource& texels,
+                                  const pixman_transform_t& transform, const Destination& d, const CoveredPixels& covered)
+{
+    CopyKey key{place.toPixels, place.width, place.height, quad.sourceRect, quad.sourceRotated, quad.flipX, quad.flipY,
+                quad.sampling, quad.opacity, quad.texture->generation()};
+    auto build = [&] {
+        PixmanImage source = PixmanImage::wrap(texels.pixels, texels.width, texels.height, texels.strideBytes);
+        setSampling(source.get(), transform, quad.sampling);
+        return buildCopy(place, source.get(), opacityMask(quad.opacity).get());
+    };
+    const TransformedCopies::Copy* copy = quad.texture->transformedCopies().find(key, build);
+    if (!copy)
+        return false;
+    // Drawing an opaque copy OVER is replacing: a plain copy of rows.
+    BlendFunc blend = copy->opaque && pixmanOperatorFor(quad.blend) == PIXMAN_OP_OVER ? BlendFunc::DISABLE : quad.blend;
+    Region area(covered.boxes);
+    compositor.composite(*d.surface, area, {copy->image, -place.anchorX - copy->x, -place.anchorY - copy->y, nullptr}, blend, true);
+    return true;
+}
 
 void Renderer::drawQuad(const QuadCommand& quad)
 {
@@ -296,53 +376,46 @@ void Renderer::drawQuad(const QuadCommand& quad)
         ++_stats.skipped;
         return;
     }
-    TexelArea texels = TexelArea::of(quad.sourceRect, *quad.texture);
+    TexelArea area = TexelArea::of(quad.sourceRect, *quad.texture);
     QuadPlacement place = QuadPlacement::make(*d.designToPixels, quad.transform, quad.size);
-    Region area = texels.empty() ? Region() : _impl->coveredArea(place, d);
-    if (area.empty()) {
+    CoveredPixels covered = area.empty() ? CoveredPixels{} : _impl->cover(place, d);
+    if (covered.empty()) {
         ++_stats.skipped;
         return;
     }
     ++_stats.quads;
-    _impl->markDrawn(d, area.extents());
+    _impl->markDrawn(d, covered.extents);
 
-    PreparedTexels source = prepareTexels(quad, texels, _impl->programTexels, _impl->tintedTexels);
+    const TexelSource texels = programmedTexels(quad, area, _impl->programTexels);
     // Target pixels relative to the anchor, to texels of the source area.
-    Affine toTexels = Affine{1, 0, 0, 1, -static_cast<double>(texels.x), -static_cast<double>(texels.y)} *
+    Affine toTexels = Affine{1, 0, 0, 1, -static_cast<double>(area.x), -static_cast<double>(area.y)} *
                       quadToTexture(quad) * place.toPixels.inverse();
     pixman_transform_t transform = toPixman(toTexels);
-    PixmanImage opacity = quad.opacity < 255 ? PixmanImage::solid(pixel::pack(quad.opacity, 0, 0, 0)) : PixmanImage();
-    CompositeSource composite{source.image.get(), -place.anchorX, -place.anchorY, opacity.get()};
-
-    if (auto shift = wholePixelShift(transform)) {
-        composite.dx += shift->first;
-        composite.dy += shift->second;
-        _impl->compositor.composite(*d.surface, area, composite, quad.blend, _impl->fastPaths);
-        return;
-    }
-    pixman_image_set_transform(source.image.get(), &transform);
-    pixman_image_set_filter(source.image.get(), quad.sampling == Sampling::Nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
-                            nullptr, 0);
-    pixman_image_set_repeat(source.image.get(), PIXMAN_REPEAT_PAD);
-    if (_impl->fastPaths && source.plain) {
-        CopyKey key{place.toPixels, place.width, place.height, quad.sourceRect, quad.sourceRotated, quad.flipX, quad.flipY,
-                    quad.sampling, quad.opacity, quad.texture->generation()};
-        auto build = [&] { return buildCopy(place, source.image.get(), opacity.get()); };
-        if (const TransformedCopies::Copy* copy = quad.texture->transformedCopies().find(key, build)) {
-            // Drawing an opaque copy OVER is replacing: a plain copy of rows.
-            BlendFunc blend = copy->opaque && pixmanOperatorFor(quad.blend) == PIXMAN_OP_OVER ? BlendFunc::DISABLE : quad.blend;
-            _impl->compositor.composite(*d.surface, area, {copy->image, -place.anchorX - copy->x, -place.anchorY - copy->y, nullptr},
-                                        blend, true);
+    const int dx = -place.anchorX, dy = -place.anchorY;
+    const auto shift = wholePixelShift(transform);
+    if (_impl->fastPaths && !shift) {
+        const bool plain = !quad.program && quad.color == Color3B::WHITE;
+        if (plain && _impl->drawFromCopy(quad, place, texels, transform, d, covered))
+            return;
+        const auto blend = spanBlendFor(quad.blend);
+        if (blend && texturedSpansAvailable(texels)) {
+            drawTexturedSpans(texels, transform, dx, dy, {quad.color, quad.opacity, *blend, quad.sampling}, *d.surface,
+                              covered.boxes);
             return;
         }
     }
-    const bool turned = transform.matrix[0][1] != 0 || transform.matrix[1][0] != 0;
-    if (_impl->fastPaths && turned && quad.sampling == Sampling::Smooth && pixmanOperatorFor(quad.blend) == PIXMAN_OP_OVER &&
-        bilinearOverAvailable()) {
-        bilinearOver(source.pixels, transform, composite.dx, composite.dy, quad.opacity, *d.surface, area);
-        return;
+
+    PixmanImage source = tintedImage(texels, quad.color, _impl->tintedTexels);
+    PixmanImage opacity = opacityMask(quad.opacity);
+    CompositeSource composite{source.get(), dx, dy, opacity.get()};
+    if (shift) {
+        composite.dx += shift->first;
+        composite.dy += shift->second;
+    } else {
+        setSampling(source.get(), transform, quad.sampling);
     }
-    _impl->compositor.composite(*d.surface, area, composite, quad.blend, _impl->fastPaths);
+    Region region(covered.boxes);
+    _impl->compositor.composite(*d.surface, region, composite, quad.blend, _impl->fastPaths);
 }
 
 void Renderer::drawSolid(const Size& size, const AffineTransform& transform, Color4B color, BlendFunc blend)

@@ -1,0 +1,39 @@
+#pragma once
+// Sampled quads drawn span by span without pixman: bilinear (or nearest) sampling under any
+// affine map, tint and opacity applied to the samples, OVER or ADD onto the destination. AVX2,
+// eight pixels at a time, with each pixel's two texel pairs read by two 64-bit loads (gathers are
+// slow on the machines we run on). Sampling matches pixman's (7-bit weights, truncated sums, edge
+// clamping) exactly; tint comes after sampling instead of before, within one step per channel.
+
+#include "core/Color.h"
+#include "render/Renderer.h"
+
+#include <pixman.h>
+
+#include <span>
+
+namespace stage {
+
+struct TexelSource {
+    const uint32_t* pixels = nullptr;
+    int width = 0, height = 0, strideBytes = 0;
+};
+
+enum class SpanBlend { Over, Add };
+
+struct SpanShading {
+    Color3B tint = Color3B::WHITE;
+    uint8_t opacity = 255;
+    SpanBlend blend = SpanBlend::Over;
+    Sampling sampling = Sampling::Smooth;
+};
+
+// Whether drawTexturedSpans can draw from `source` on this machine (AVX2; at least two texels wide).
+bool texturedSpansAvailable(const TexelSource& source);
+
+// For each pixel (x, y) of `boxes`: the texel at transform(x + dx + 0.5, y + dy + 0.5), clamped
+// to the source's edges, times the tint and opacity, blended onto the destination.
+void drawTexturedSpans(const TexelSource& source, const pixman_transform_t& transform, int dx, int dy,
+                       const SpanShading& shading, Surface& dest, std::span<const pixman_box32_t> boxes);
+
+}  // namespace stage
