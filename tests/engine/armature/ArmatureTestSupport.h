@@ -11,28 +11,25 @@
 //   "swing"  6 frames, looped: arm rotation 0 → 90
 //   "blink"  12 frames, once: body display green at 0, none at 6, red at 9
 
+#include "ScratchAssets.h"
+#include "TestImages.h"
+
 #include "armature/Armature.h"
 #include "armature/ArmatureAnimation.h"
 #include "armature/ArmatureDataManager.h"
 #include "core/Color.h"
-#include "io/FileUtils.h"
-#include "io/Image.h"
 #include "scene/Scene.h"
 #include "testkit/HeadlessStage.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace stage::armaturetest {
 
-inline constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
-    kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
+using testsupport::kBlack, testsupport::kBlue, testsupport::kGreen, testsupport::kRed, testsupport::kWhite;
+using testsupport::solidImage;
 
 inline constexpr const char* kExportPath = "figure/figure.ExportJson";
 
@@ -70,54 +67,27 @@ inline constexpr const char* kFigureSheet = R"({
   }
 })";
 
-inline Image solidImage(int width, int height, Color4B color)
-{
-    Image image(width, height);
-    for (size_t i = 0; i < image.pixels().size(); i += 4) {
-        image.pixels()[i] = color.r;
-        image.pixels()[i + 1] = color.g;
-        image.pixels()[i + 2] = color.b;
-        image.pixels()[i + 3] = color.a;
-    }
-    return image;
-}
-
 // Three 10 × 10 squares side by side: red, green, blue.
 inline Image sheetImage()
 {
-    Image image(30, 10);
-    const Color4B colors[] = {kRed, kGreen, kBlue};
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 30; ++x) {
-            uint8_t* p = image.pixels().data() + (static_cast<size_t>(y) * 30 + x) * 4;
-            const Color4B c = colors[x / 10];
-            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
-        }
-    return image;
+    return testsupport::makeImage(30, 10, [](int x, int) {
+        const Color4B colors[] = {kRed, kGreen, kBlue};
+        return colors[x / 10];
+    });
 }
 
+// Within 2 a channel unless a test asks for more.
 inline ::testing::AssertionResult nearColor(Color4B actual, Color4B expected, int tolerance = 2)
 {
-    auto off = [&](int a, int b) { return std::abs(a - b) > tolerance; };
-    if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b) || off(actual.a, expected.a))
-        return ::testing::AssertionFailure() << "rgba(" << +actual.r << "," << +actual.g << "," << +actual.b << ","
-                                             << +actual.a << ") expected rgba(" << +expected.r << "," << +expected.g
-                                             << "," << +expected.b << "," << +expected.a << ")";
-    return ::testing::AssertionSuccess();
+    return testsupport::nearColor(actual, expected, tolerance);
 }
 
-class ArmatureTest : public ::testing::Test {
+class ArmatureTest : public ::testing::Test, protected testsupport::ScratchAssetRoot {
 protected:
+    ArmatureTest() : ScratchAssetRoot("armature", {"artbase/"}) {}
+
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "stage-armature-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        _root = pattern;
-        FileUtils& files = FileUtils::getInstance();
-        _savedRoot = files.getAssetRoot();
-        _savedSearchPaths = files.getSearchPaths();
-        files.setAssetRoot(_root);
-        files.setSearchPaths({"artbase/"});
         stage = std::make_unique<testkit::HeadlessStage>(testkit::StageOptions{{200, 200}, {200, 200}});
 
         writeFile("artbase/figure/figure.ExportJson", kFigureExport);
@@ -130,25 +100,6 @@ protected:
     {
         stage.reset();  // drains the pool and frees the director and the frame cache
         ArmatureDataManager::destroyInstance();
-        FileUtils& files = FileUtils::getInstance();
-        files.setAssetRoot(_savedRoot);
-        files.setSearchPaths(_savedSearchPaths);
-        std::filesystem::remove_all(_root);
-    }
-
-    std::string path(const std::string& relative) const { return _root + "/" + relative; }
-
-    std::string writeFile(const std::string& relative, const std::string& content) const
-    {
-        std::filesystem::path full = path(relative);
-        std::filesystem::create_directories(full.parent_path());
-        std::ofstream(full, std::ios::binary) << content;
-        return full.string();
-    }
-    std::string writePng(const std::string& relative, const Image& image) const
-    {
-        std::vector<uint8_t> png = image.encodePng();
-        return writeFile(relative, std::string(png.begin(), png.end()));
     }
 
     ArmatureDataManager& store() { return *ArmatureDataManager::getInstance(); }
@@ -172,10 +123,6 @@ protected:
     Color4B at(float x, float y) const { return stage->pixelAt({x, y}); }
 
     std::unique_ptr<testkit::HeadlessStage> stage;
-
-private:
-    std::string _root, _savedRoot;
-    std::vector<std::string> _savedSearchPaths;
 };
 
 // Movement events as they arrive, with the frame they arrived in.

@@ -3,12 +3,14 @@
 // scene, a scratch asset root, emitter dictionaries in the particle-editor keys, and pictures
 // packed the way particle files embed them. Tear-down frees the director and its caches.
 
+#include "ScratchAssets.h"
+#include "TestImages.h"
+
 #include "core/Color.h"
 #include "core/Ref.h"
 #include "core/RefPtr.h"
 #include "core/Value.h"
 #include "io/Base64.h"
-#include "io/FileUtils.h"
 #include "io/Image.h"
 #include "io/Plist.h"
 #include "particles/ParticleSystem.h"
@@ -20,9 +22,6 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,14 +50,7 @@ inline ValueMap with(ValueMap map, const ValueMap& changes)
     return map;
 }
 
-inline Image solidImage(int width, int height, Color4B c)
-{
-    Image image(width, height);
-    for (size_t i = 0; i < image.pixels().size(); i += 4) {
-        image.pixels()[i] = c.r, image.pixels()[i + 1] = c.g, image.pixels()[i + 2] = c.b, image.pixels()[i + 3] = c.a;
-    }
-    return image;
-}
+using testsupport::solidImage;
 
 // deflate with a gzip (windowBits 31) or zlib (15) wrapper.
 inline std::vector<uint8_t> compress(const std::vector<uint8_t>& data, int windowBits)
@@ -79,19 +71,12 @@ inline std::vector<uint8_t> gzip(const std::vector<uint8_t>& data) { return comp
 
 inline std::string gzipBase64Png(const Image& image) { return base64Encode(gzip(image.encodePng())); }
 
-class ParticleTest : public ::testing::Test {
+class ParticleTest : public ::testing::Test, protected testsupport::ScratchAssetRoot {
 protected:
+    ParticleTest() : ScratchAssetRoot("particles", {"artbase/"}) {}
+
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "stage-particles-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        _root = pattern;
-        FileUtils& files = FileUtils::getInstance();
-        _savedRoot = files.getAssetRoot();
-        _savedSearchPaths = files.getSearchPaths();
-        files.setAssetRoot(_root);
-        files.setSearchPaths({"artbase/"});
-
         testkit::StageOptions options;
         options.frame = {100, 100};
         options.design = {100, 100};
@@ -105,10 +90,6 @@ protected:
     {
         scene = nullptr;
         stage.reset();
-        FileUtils& files = FileUtils::getInstance();
-        files.setAssetRoot(_savedRoot);
-        files.setSearchPaths(_savedSearchPaths);
-        std::filesystem::remove_all(_root);
     }
 
     // A system from a dictionary, seeded, on stage at `position`: its first update is the next frame.
@@ -131,18 +112,6 @@ protected:
         return system;
     }
 
-    std::string writeFile(const std::string& relative, const std::string& content) const
-    {
-        std::filesystem::path full = _root + "/" + relative;
-        std::filesystem::create_directories(full.parent_path());
-        std::ofstream(full, std::ios::binary) << content;
-        return full.string();
-    }
-    void writePng(const std::string& relative, const Image& image) const
-    {
-        std::vector<uint8_t> png = image.encodePng();
-        writeFile(relative, std::string(png.begin(), png.end()));
-    }
     void writePlist(const std::string& relative, const ValueMap& dictionary) const
     {
         writeFile(relative, PlistWriter::toXml(dictionary));
@@ -152,10 +121,6 @@ protected:
 
     std::unique_ptr<testkit::HeadlessStage> stage;
     RefPtr<Scene> scene;
-
-private:
-    std::string _root, _savedRoot;
-    std::vector<std::string> _savedSearchPaths;
 };
 
 }  // namespace stage::particletest

@@ -1,13 +1,14 @@
 #pragma once
 // Helpers for pixel-exact renderer tests: small textures with known texels and pixel readers.
 
+#include "TestImages.h"
+
 #include "core/Ref.h"
 #include "render/PixelMath.h"
 #include "render/Renderer.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 
 namespace stage::testing {
@@ -34,13 +35,13 @@ inline RefPtr<Surface> solidTexture(int width, int height, uint32_t texel)
 
 inline uint32_t at(const Surface& s, int x, int y) { return s.row(y)[x]; }
 
-// Largest difference over the four channels.
+// Largest difference over the four channels, as stored (premultiplied).
 inline int channelDistance(uint32_t p, uint32_t q)
 {
-    int worst = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        worst = std::max(worst, std::abs(static_cast<int>((p >> shift) & 0xff) - static_cast<int>((q >> shift) & 0xff)));
-    return worst;
+    auto channels = [](uint32_t c) {
+        return Color4B(pixel::redOf(c), pixel::greenOf(c), pixel::blueOf(c), pixel::alphaOf(c));
+    };
+    return testsupport::channelDistance(channels(p), channels(q));
 }
 
 inline ::testing::AssertionResult nearPixel(uint32_t actual, uint32_t expected, int tolerance = 1)
