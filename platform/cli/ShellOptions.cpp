@@ -79,6 +79,8 @@ const std::map<std::string, Flag>& flags()
              o.seed = seed;
              return true;
          }}},
+        {"--script", {true, [](ShellOptions& o, const std::string& v) { o.script = v; return !v.empty(); }}},
+        {"--shots", {true, [](ShellOptions& o, const std::string& v) { o.shotsDir = v; return !v.empty(); }}},
         {"--data-dir", {true, [](ShellOptions& o, const std::string& v) { o.dataDir = v; return !v.empty(); }}},
         {"--reset-progress", {false, [](ShellOptions& o, const std::string&) { o.resetProgress = true; return true; }}},
         {"--ads", {true, [](ShellOptions& o, const std::string& v) { return parseAdsMode(v, o.ads); }}},
@@ -97,9 +99,13 @@ std::string checkModeCombination(const ShellOptions& o, bool windowGiven)
     if (o.mode == ShellMode::Headless) {
         if (windowGiven || o.fullscreen || o.hold)
             return "--window, --fullscreen and --hold need the window mode";
-        if (o.frames == 0)
-            return "--headless needs --frames N";
+        if (o.frames == 0 && o.script.empty())
+            return "--headless needs --frames N or --script FILE";
     }
+    if (!o.script.empty() && o.mode != ShellMode::Headless)
+        return "--script needs --headless";
+    if (!o.shotsDir.empty() && o.script.empty())
+        return "--shots needs --script FILE";
     if (!o.shot.empty() && o.frames == 0)
         return "--shot needs --frames N";
     if (o.hold && o.frames == 0)
@@ -177,6 +183,9 @@ std::string shellHelpText(const std::string& programName)
            "Headless mode:\n"
            "  --headless          no window, no audio device, exactly 1/60 s per frame\n"
            "  --frame WxH         the frame in pixels (default 1080x1920)\n"
+           "  --script FILE       play a *.fest script and check what happens (exit 0 when every\n"
+           "                      check passed, 1 otherwise, 2 when the script cannot be read)\n"
+           "  --shots DIR         where the script's shots go (default: the working folder)\n"
            "\n"
            "Both modes:\n"
            "  --frames N          stop after N frames (needed with --headless)\n"

@@ -6,10 +6,13 @@
 #include "desktop/WindowShell.h"
 #include "headless/HeadlessShell.h"
 #include "io/FileUtils.h"
+#include "script/EngineHost.h"
+#include "script/ScriptRunner.h"
 #include "showcase/ShowcaseApp.h"
 
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -50,5 +53,15 @@ int main(int argc, char** argv)
         stage::FileUtils::getInstance().setWritablePath(options.dataDir);
 
     showcase::ShowcaseApp application;
+    if (!options.script.empty()) {
+        const PixelSize frame = options.frame.value_or(ShellOptions::kDefaultHeadlessFrame);
+        script::ScriptOptions scriptOptions;
+        scriptOptions.frame = {static_cast<float>(frame.width), static_cast<float>(frame.height)};
+        scriptOptions.seed = seedFor(options);
+        scriptOptions.dataDir = options.dataDir;
+        scriptOptions.shotsDir = options.shotsDir;
+        script::EngineHost host = script::EngineHost::launching(application);
+        return script::runScriptFile(options.script, scriptOptions, host, std::cout);
+    }
     return options.mode == ShellMode::Headless ? runHeadless(options, application) : runWindow(options, application);
 }
