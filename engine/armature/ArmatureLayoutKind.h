@@ -13,7 +13,7 @@ namespace stage {
 
 class LayoutNodeFactory;
 
-// Called once at start-up, with the other modules' kinds.
+// The layout reader registers it with its built-in kinds.
 void registerArmatureNodeKind(LayoutNodeFactory& factory);
 
 }  // namespace stage

@@ -1,5 +1,6 @@
 #include "layout/LayoutNodeFactory.h"
 
+#include "armature/ArmatureLayoutKind.h"
 #include "scene/Node.h"
 
 namespace stage {
@@ -27,6 +28,7 @@ LayoutNodeFactory::LayoutNodeFactory()
 {
     registerSceneNodeKinds(*this);
     registerWidgetNodeKinds(*this);
+    registerArmatureNodeKind(*this);
 }
 
 void LayoutNodeFactory::registerKind(const std::string& kind, LayoutNodeCreator creator, LayoutChildAdder adder)

@@ -2,8 +2,6 @@
 
 #include "ArmatureTestSupport.h"
 
-#include "armature/ArmatureLayoutKind.h"
-#include "layout/LayoutNodeFactory.h"
 #include "layout/LayoutReader.h"
 
 namespace stage {
@@ -11,14 +9,8 @@ namespace {
 
 using namespace armaturetest;
 
-class ArmatureLayoutKindTest : public ArmatureTest {
-protected:
-    void SetUp() override
-    {
-        ArmatureTest::SetUp();
-        registerArmatureNodeKind(LayoutNodeFactory::getInstance());
-    }
-};
+// The layout reader knows the kind from the start.
+using ArmatureLayoutKindTest = ArmatureTest;
 
 TEST_F(ArmatureLayoutKindTest, ALayoutPlacesAFigureFromItsExportAndPlaysItsMovement)
 {
