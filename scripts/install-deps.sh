@@ -10,7 +10,7 @@ packages=(
   libpng-dev libjpeg62-turbo-dev libfreetype-dev zlib1g-dev
   libplist-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev clang-19 libclang-rt-19-dev
+  clang-19 libclang-rt-19-dev
   fonts-dejavu-core fonts-sil-andika
   libmp3lame-dev espeak-ng
   xvfb xauth
