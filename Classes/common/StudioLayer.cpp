@@ -71,6 +71,8 @@ bool StudioLayer::loadLayout(const std::string& file, bool fitToScreen)
         rootNode->removeFromParent();
     rootNode = nullptr;
     timeline = nullptr;
+    if (file.empty())  // a layer made by name, without a layout
+        return false;
 
     const LayoutReader::Layout layout = LayoutReader::createLayout(file);
     if (!layout.root)
