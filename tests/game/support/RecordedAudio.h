@@ -11,6 +11,7 @@ public:
     ~RecordedAudio();
 
     stage::RecordingAudioBackend& backend() { return *_backend; }
+    const stage::RecordingAudioBackend& backend() const { return *_backend; }
     // The kinds of the calls recorded so far, in order.
     std::vector<stage::AudioCall> kinds() const;
 
