@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
-#include "BootLayer.h"
+#include "LoadingLayer.h"
+#include "Zq_adLoadingLayer.h"
 #include "common/AblumLayer.h"
 #include "common/CMVisibleRect.h"
 #include "common/systemfunction/AdsManager.h"
@@ -49,7 +50,7 @@ bool AppDelegate::applicationDidFinishLaunching()
                               "greatest lumivale ever. Let's get started right now.";
 
     stage::Scene* scene = stage::Scene::create();
-    scene->addChild(BootLayer::create());
+    scene->addChild(LoadingLayer::create());
     director->runWithScene(scene);
     return true;
 }
@@ -66,4 +67,9 @@ void AppDelegate::applicationWillEnterForeground()
     if (!AdsManager::isFullScreenShowing())
         startAdvertisingBreak();
     stage::SimpleAudioEngine::getInstance()->resumeBackgroundMusic();
+}
+
+void AppDelegate::startAdvertisingBreak()
+{
+    AdLoadingLayerBase::startBreakOnRunningScene<Zq_adLoadingLayer>(false, Zq_adLoadingLayer::kZOrder);
 }

@@ -20,6 +20,6 @@ public:
 
 protected:
     // Covers the running scene with an advertisement-loading overlay (z-order 9999) followed by an
-    // interstitial. Empty until the advertising break overlay exists.
-    virtual void startAdvertisingBreak() {}
+    // interstitial.
+    virtual void startAdvertisingBreak();
 };
