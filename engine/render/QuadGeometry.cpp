@@ -66,7 +66,9 @@ Corners cornersOf(const QuadPlacement& p)
 // First pixel whose centre is at or right of v (pixel i has its centre at i + 0.5).
 int firstCentreAtOrAfter(double v)
 {
-    return static_cast<int>(std::ceil(std::clamp(v - 0.5, -2e9, 2e9)));
+    const double t = std::clamp(v - 0.5, -2e9, 2e9);
+    const int truncated = static_cast<int>(t);  // a ceiling without a library call
+    return truncated + (truncated < t);
 }
 }  // namespace
 
@@ -102,23 +104,36 @@ void QuadPlacement::coverage(int rowBegin, int rowEnd, std::vector<pixman_box32_
             boxes.push_back({x1, rowBegin, x2, rowEnd});
         return;
     }
-    // A turned or skewed quad: the span of each row between the edges its centre line crosses.
+    // A turned or skewed quad: each row's span lies right of the edges with the inside to their
+    // right and left of the others (horizontal edges only bound the rows, done above).
+    struct Line {
+        double x0, y0, slope;  // x = x0 + (y - y0) × slope
+        double at(double y) const { return x0 + (y - y0) * slope; }
+    };
+    Line lefts[2], rights[2];
+    int leftCount = 0, rightCount = 0;
+    const double centreX = (c.x[0] + c.x[2]) / 2, centreY = (c.y[0] + c.y[2]) / 2;
+    for (int i = 0; i < 4; ++i) {
+        int j = (i + 1) % 4;
+        if (c.y[i] == c.y[j])
+            continue;
+        Line line{c.x[i], c.y[i], (c.x[j] - c.x[i]) / (c.y[j] - c.y[i])};
+        if (centreX > line.at(centreY))
+            lefts[std::min(leftCount++, 1)] = line;
+        else
+            rights[std::min(rightCount++, 1)] = line;
+    }
+    if (leftCount == 0 || rightCount == 0)
+        return;
+    if (leftCount == 1)
+        lefts[1] = lefts[0];
+    if (rightCount == 1)
+        rights[1] = rights[0];
     boxes.reserve(rowEnd - rowBegin);
     for (int row = rowBegin; row < rowEnd; ++row) {
-        double yc = row + 0.5;
-        double left = std::numeric_limits<double>::infinity(), right = -left;
-        for (int i = 0; i < 4; ++i) {
-            int j = (i + 1) % 4;
-            double y0 = c.y[i], y1 = c.y[j];
-            if (y0 == y1 || yc < std::min(y0, y1) || yc > std::max(y0, y1))
-                continue;
-            double x = c.x[i] + (yc - y0) / (y1 - y0) * (c.x[j] - c.x[i]);
-            left = std::min(left, x);
-            right = std::max(right, x);
-        }
-        if (left > right)
-            continue;
-        int x1 = firstCentreAtOrAfter(left), x2 = firstCentreAtOrAfter(right);
+        const double yc = row + 0.5;
+        int x1 = firstCentreAtOrAfter(std::max(lefts[0].at(yc), lefts[1].at(yc)));
+        int x2 = firstCentreAtOrAfter(std::min(rights[0].at(yc), rights[1].at(yc)));
         if (x1 < x2)
             boxes.push_back({x1, row, x2, row + 1});
     }
