@@ -3,7 +3,7 @@
 #include "AppDelegate.h"
 
 #include "AblumLayer.h"
-#include "BootLayer.h"
+#include "LoadingLayer.h"
 #include "CMVisibleRect.h"
 #include "SoundPlayer.h"
 #include "support/FakePlatformServices.h"
@@ -68,7 +68,7 @@ TEST_F(AppDelegateTest, LaunchSetsUpTheScreenTheAssetsTheServicesAndTheFirstScen
     stage::Scene* first = stage.director().getRunningScene();
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(first->getChildrenCount(), 1u);
-    EXPECT_NE(dynamic_cast<BootLayer*>(first->getChildren().front()), nullptr);
+    EXPECT_NE(dynamic_cast<LoadingLayer*>(first->getChildren().front()), nullptr);
     EXPECT_EQ(stage.director().getSceneStackSize(), 1u);
 }
 

@@ -1,3 +1,0 @@
-#include "BootLayer.h"
-
-BootLayer* BootLayer::create() { return stage::makeAutoreleased<BootLayer>(); }
