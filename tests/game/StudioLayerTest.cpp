@@ -83,7 +83,6 @@ protected:
         assets.addSound("sound/own.wav", 0.2);
         assets.addSound("sound/noise.wav", 0.2);
         assets.addText("StudioLayerTest.csb", kLayout);
-        assets.addText("Edge.csb", kEdgeLayout);
     }
 
     // A running scene with `layer` on it, entered and appeared; releases are written down.
@@ -113,6 +112,8 @@ protected:
     std::vector<std::string> released;
 };
 
+// The engine holds touches back during a transition as well; the next test shows the layer's own
+// gate on an appeared layer.
 TEST_F(StudioLayerTest, ButtonsAreSilentDuringTheEnteringTransitionAndLiveAfterIt)
 {
     const std::vector<std::function<Scene*(Scene*)>> transitions = {
