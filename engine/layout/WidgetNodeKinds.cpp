@@ -134,7 +134,9 @@ Node* createText(const Value& description, LayoutReadContext&)
 Node* createTextBMFont(const Value& description, LayoutReadContext&)
 {
     auto* text = ui::TextBMFont::create();
-    text->setFntFile(readString(description["fnt"]));
+    // Without a font of its own the text keeps the default face.
+    if (description.has("fnt"))
+        text->setFntFile(readString(description["fnt"]));
     applyTextLayout(*text, description);
     return text;
 }
