@@ -104,36 +104,120 @@ void QuadPlacement::coverage(int rowBegin, int rowEnd, std::vector<pixman_box32_
             boxes.push_back({x1, rowBegin, x2, rowEnd});
         return;
     }
-    // A turned or skewed quad: each row's span lies right of the edges with the inside to their
-    // right and left of the others (horizontal edges only bound the rows, done above).
-    struct Line {
-        double x0, y0, slope;  // x = x0 + (y - y0) × slope
-        double at(double y) const { return x0 + (y - y0) * slope; }
-    };
-    Line lefts[2], rights[2];
-    int leftCount = 0, rightCount = 0;
-    const double centreX = (c.x[0] + c.x[2]) / 2, centreY = (c.y[0] + c.y[2]) / 2;
-    for (int i = 0; i < 4; ++i) {
-        int j = (i + 1) % 4;
-        if (c.y[i] == c.y[j])
-            continue;
-        Line line{c.x[i], c.y[i], (c.x[j] - c.x[i]) / (c.y[j] - c.y[i])};
-        if (centreX > line.at(centreY))
-            lefts[std::min(leftCount++, 1)] = line;
-        else
-            rights[std::min(rightCount++, 1)] = line;
-    }
-    if (leftCount == 0 || rightCount == 0)
+    // A turned or skewed quad: one span a row.
+    ConvexPolygon corners;
+    corners.count = 4;
+    std::copy(c.x, c.x + 4, corners.x);
+    std::copy(c.y, c.y + 4, corners.y);
+    scanConvex(corners, rowBegin, rowEnd, boxes);
+}
+
+void QuadPlacement::coverage(std::span<const HalfPlane> cuts, int rowBegin, int rowEnd, std::vector<pixman_box32_t>& boxes) const
+{
+    if (cuts.empty())
+        return coverage(rowBegin, rowEnd, boxes);
+    boxes.clear();
+    if (degenerate())
         return;
-    if (leftCount == 1)
-        lefts[1] = lefts[0];
-    if (rightCount == 1)
-        rights[1] = rights[0];
+    ConvexPolygon quad = ConvexPolygon::rectangle(0, 0, width, height);
+    for (const HalfPlane& cut : cuts)
+        quad.clip(cut);
+    scanConvex(quad.mapped(toPixels), rowBegin, rowEnd, boxes);
+}
+
+ConvexPolygon ConvexPolygon::rectangle(double x0, double y0, double x1, double y1)
+{
+    ConvexPolygon p;
+    p.count = 4;
+    const double xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+    std::copy(xs, xs + 4, p.x);
+    std::copy(ys, ys + 4, p.y);
+    return p;
+}
+
+void ConvexPolygon::clip(const HalfPlane& h)
+{
+    ConvexPolygon kept;
+    for (int i = 0; i < count && kept.count + 2 <= kMaxVertices; ++i) {
+        const int j = (i + 1) % count;
+        const double vi = h.a * x[i] + h.b * y[i] - h.c, vj = h.a * x[j] + h.b * y[j] - h.c;
+        if (vi <= 0)
+            kept.x[kept.count] = x[i], kept.y[kept.count] = y[i], ++kept.count;
+        if ((vi <= 0) != (vj <= 0)) {
+            const double t = vi / (vi - vj);
+            kept.x[kept.count] = x[i] + t * (x[j] - x[i]), kept.y[kept.count] = y[i] + t * (y[j] - y[i]), ++kept.count;
+        }
+    }
+    *this = kept;
+}
+
+ConvexPolygon ConvexPolygon::mapped(const Affine& m) const
+{
+    ConvexPolygon out;
+    out.count = count;
+    for (int i = 0; i < count; ++i) {
+        out.x[i] = m.mapX(x[i], y[i]);
+        out.y[i] = m.mapY(x[i], y[i]);
+    }
+    return out;
+}
+
+namespace {
+// One side of a convex polygon from its top vertex down to its bottom one, walked row by row.
+class Chain {
+public:
+    Chain(const ConvexPolygon& p, int top, int bottom, int direction) : _p(p), _at(top), _bottom(bottom), _direction(direction)
+    {
+        startEdge();
+    }
+    // Where the side crosses the line y (at or below the rows already asked about).
+    double at(double y)
+    {
+        while (_at != _bottom && _p.y[_next] < y) {
+            _at = _next;
+            startEdge();
+        }
+        return _x0 + (y - _y0) * _slope;
+    }
+
+private:
+    void startEdge()
+    {
+        _next = (_at + _direction + _p.count) % _p.count;
+        _x0 = _p.x[_at], _y0 = _p.y[_at];
+        const double dy = _p.y[_next] - _y0;
+        _slope = dy > 0 ? (_p.x[_next] - _x0) / dy : 0;
+    }
+    const ConvexPolygon& _p;
+    int _at, _next = 0, _bottom, _direction;
+    double _x0 = 0, _y0 = 0, _slope = 0;
+};
+}  // namespace
+
+void scanConvex(const ConvexPolygon& polygon, int rowBegin, int rowEnd, std::vector<pixman_box32_t>& boxes)
+{
+    boxes.clear();
+    if (polygon.empty())
+        return;
+    int top = 0, bottom = 0;
+    for (int i = 1; i < polygon.count; ++i) {
+        top = polygon.y[i] < polygon.y[top] ? i : top;
+        bottom = polygon.y[i] > polygon.y[bottom] ? i : bottom;
+    }
+    rowBegin = std::max(rowBegin, firstCentreAtOrAfter(polygon.y[top]));
+    rowEnd = std::min(rowEnd, firstCentreAtOrAfter(polygon.y[bottom]));
+    if (rowBegin >= rowEnd)
+        return;
+    Chain forward(polygon, top, bottom, 1), backward(polygon, top, bottom, -1);
+    // The chain that is further left halfway down is the left side.
+    const double middle = (polygon.y[top] + polygon.y[bottom]) / 2;
+    const bool forwardIsLeft = Chain(polygon, top, bottom, 1).at(middle) < Chain(polygon, top, bottom, -1).at(middle);
+    Chain& left = forwardIsLeft ? forward : backward;
+    Chain& right = forwardIsLeft ? backward : forward;
     boxes.reserve(rowEnd - rowBegin);
     for (int row = rowBegin; row < rowEnd; ++row) {
         const double yc = row + 0.5;
-        int x1 = firstCentreAtOrAfter(std::max(lefts[0].at(yc), lefts[1].at(yc)));
-        int x2 = firstCentreAtOrAfter(std::min(rights[0].at(yc), rights[1].at(yc)));
+        const int x1 = firstCentreAtOrAfter(left.at(yc)), x2 = firstCentreAtOrAfter(right.at(yc));
         if (x1 < x2)
             boxes.push_back({x1, row, x2, row + 1});
     }

@@ -5,6 +5,7 @@
 
 #include <pixman.h>
 
+#include <span>
 #include <vector>
 
 namespace stage {
@@ -28,6 +29,31 @@ struct Affine {
     bool operator==(const Affine&) const = default;
 };
 
+// The points where a·x + b·y <= c.
+struct HalfPlane {
+    double a = 0, b = 0, c = 0;
+    bool contains(double x, double y) const { return a * x + b * y <= c; }
+    // The same points in the space that `m` maps into this one.
+    HalfPlane pulledBack(const Affine& m) const { return {a * m.a + b * m.b, a * m.c + b * m.d, c - a * m.tx - b * m.ty}; }
+};
+
+// A convex polygon of at most kMaxVertices vertices, in order around it.
+struct ConvexPolygon {
+    static constexpr int kMaxVertices = 16;
+    double x[kMaxVertices], y[kMaxVertices];
+    int count = 0;
+
+    static ConvexPolygon rectangle(double x0, double y0, double x1, double y1);
+    // Keeps the part inside `h` (a vertex more at most).
+    void clip(const HalfPlane& h);
+    ConvexPolygon mapped(const Affine& m) const;
+    bool empty() const { return count < 3; }
+};
+
+// Boxes of the pixels whose centres lie inside `polygon` (in pixels), rows [rowBegin, rowEnd), one
+// box a row, into `boxes` (cleared first).
+void scanConvex(const ConvexPolygon& polygon, int rowBegin, int rowEnd, std::vector<pixman_box32_t>& boxes);
+
 // A quad (0,0)-(width,height) placed in target pixels. The placement is split into a whole-pixel
 // anchor and the rest, so a resting quad keeps the same `toPixels` wherever whole pixels move it.
 struct QuadPlacement {
@@ -45,6 +71,8 @@ struct QuadPlacement {
     std::vector<pixman_box32_t> coverage(int rowBegin, int rowEnd) const;
     // The same into `boxes` (cleared first), so per-quad work can reuse one buffer.
     void coverage(int rowBegin, int rowEnd, std::vector<pixman_box32_t>& boxes) const;
+    // The same for the pixels of the quad inside all of `cuts` (in quad space; a dozen at most).
+    void coverage(std::span<const HalfPlane> cuts, int rowBegin, int rowEnd, std::vector<pixman_box32_t>& boxes) const;
 };
 
 // Maps quad space to texture pixels (origin top left) as the quad's source rectangle, flips and

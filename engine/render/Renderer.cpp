@@ -9,8 +9,10 @@
 #include "render/StencilMask.h"
 #include "render/TexturedSpans.h"
 #include "render/TransformedCopies.h"
+#include "render/VisibleTexels.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -123,13 +125,19 @@ struct Renderer::Impl {
     void markDrawn(const Destination& d, const pixman_box32_t& box);
     RefPtr<Surface> acquireStencil(int width, int height);
     void releaseStencil(ClipLevel& level);
-    // The pixels of `place` that are drawn: inside the surface and the clip. Empty when none.
-    Region coveredArea(const QuadPlacement& place, const Destination& d) const;
+    // The pixels of `place` that are drawn: inside the surface, the clip and `cuts` (quad space).
+    // Empty when none.
+    Region coveredArea(const QuadPlacement& place, const Destination& d, std::span<const HalfPlane> cuts = {}) const;
     // The same as boxes, without region work when the clip is a rectangle or absent. Valid until
     // the next call.
-    CoveredPixels cover(const QuadPlacement& place, const Destination& d);
-    bool drawFromCopy(const QuadCommand& quad, const QuadPlacement& place, const TexelSource& texels,
-                      const pixman_transform_t& transform, const Destination& d, const CoveredPixels& covered);
+    CoveredPixels cover(const QuadPlacement& place, const Destination& d, std::span<const HalfPlane> cuts = {});
+    // Whether any of `place` may land on the destination (a quick test before finer work).
+    bool mayShow(const QuadPlacement& place, const Destination& d) const;
+    // The cached copy of a resting quad's resampled texels, once it has rested long enough.
+    const TransformedCopies::Copy* findCopy(const QuadCommand& quad, const QuadPlacement& place, const TexelSource& texels,
+                                            const pixman_transform_t& transform);
+    // Counts the quad as drawn or skipped; true when there are pixels to draw.
+    bool beginDrawing(const Destination& d, const CoveredPixels& covered, Stats& stats);
 };
 
 Destination Renderer::Impl::destination()
@@ -183,12 +191,14 @@ void Renderer::Impl::releaseStencil(ClipLevel& level)
     level.stencilDrawn = false;
 }
 
-Region Renderer::Impl::coveredArea(const QuadPlacement& place, const Destination& d) const
+Region Renderer::Impl::coveredArea(const QuadPlacement& place, const Destination& d, std::span<const HalfPlane> cuts) const
 {
     pixman_box32_t limit = d.clip ? d.clip->extents() : surfaceBounds(*d.surface);
     if (place.degenerate() || !overlaps(place.bounds(), limit))
         return {};
-    Region area(place.coverage(limit.y1 - place.anchorY, limit.y2 - place.anchorY));
+    std::vector<pixman_box32_t> boxes;
+    place.coverage(cuts, limit.y1 - place.anchorY, limit.y2 - place.anchorY, boxes);
+    Region area(boxes);
     area.translate(place.anchorX, place.anchorY);
     area.intersect(surfaceBounds(*d.surface));
     if (d.clip)
@@ -196,11 +206,11 @@ Region Renderer::Impl::coveredArea(const QuadPlacement& place, const Destination
     return area;
 }
 
-CoveredPixels Renderer::Impl::cover(const QuadPlacement& place, const Destination& d)
+CoveredPixels Renderer::Impl::cover(const QuadPlacement& place, const Destination& d, std::span<const HalfPlane> cuts)
 {
     const bool rectangular = !d.clip || d.clip->boxes().size() == 1;
     if (!rectangular) {
-        clippedCoverage = coveredArea(place, d);
+        clippedCoverage = coveredArea(place, d, cuts);
         return {clippedCoverage.boxes(), clippedCoverage.extents()};
     }
     pixman_box32_t limit = surfaceBounds(*d.surface);
@@ -210,7 +220,7 @@ CoveredPixels Renderer::Impl::cover(const QuadPlacement& place, const Destinatio
     }
     if (place.degenerate() || !overlaps(place.bounds(), limit))
         return {};
-    place.coverage(limit.y1 - place.anchorY, limit.y2 - place.anchorY, coveredBoxes);
+    place.coverage(cuts, limit.y1 - place.anchorY, limit.y2 - place.anchorY, coveredBoxes);
     pixman_box32_t extents{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     size_t kept = 0;
     for (const pixman_box32_t& b : coveredBoxes) {
@@ -349,8 +359,13 @@ std::optional<SpanBlend> spanBlendFor(BlendFunc blend)
 
 }  // namespace
 
-bool Renderer::Impl::drawFromCopy(const QuadCommand& quad, const QuadPlacement& place, const TexelSource& texels,
-                                  const pixman_transform_t& transform, const Destination& d, const CoveredPixels& covered)
+bool Renderer::Impl::mayShow(const QuadPlacement& place, const Destination& d) const
+{
+    return !place.degenerate() && overlaps(place.bounds(), d.clip ? d.clip->extents() : surfaceBounds(*d.surface));
+}
+
+const TransformedCopies::Copy* Renderer::Impl::findCopy(const QuadCommand& quad, const QuadPlacement& place,
+                                                        const TexelSource& texels, const pixman_transform_t& transform)
 {
     CopyKey key{place.toPixels, place.width, place.height, quad.sourceRect, quad.sourceRotated, quad.flipX, quad.flipY,
                 quad.sampling, quad.opacity, quad.texture->generation()};
@@ -359,13 +374,17 @@ bool Renderer::Impl::drawFromCopy(const QuadCommand& quad, const QuadPlacement& 
         setSampling(source.get(), transform, quad.sampling);
         return buildCopy(place, source.get(), opacityMask(quad.opacity).get());
     };
-    const TransformedCopies::Copy* copy = quad.texture->transformedCopies().find(key, build);
-    if (!copy)
+    return quad.texture->transformedCopies().find(key, build);
+}
+
+bool Renderer::Impl::beginDrawing(const Destination& d, const CoveredPixels& covered, Stats& stats)
+{
+    if (covered.empty()) {
+        ++stats.skipped;
         return false;
-    // Drawing an opaque copy OVER is replacing: a plain copy of rows.
-    BlendFunc blend = copy->opaque && pixmanOperatorFor(quad.blend) == PIXMAN_OP_OVER ? BlendFunc::DISABLE : quad.blend;
-    Region area(covered.boxes);
-    compositor.composite(*d.surface, area, {copy->image, -place.anchorX - copy->x, -place.anchorY - copy->y, nullptr}, blend, true);
+    }
+    ++stats.quads;
+    markDrawn(d, covered.extents);
     return true;
 }
 
@@ -378,33 +397,58 @@ void Renderer::drawQuad(const QuadCommand& quad)
     }
     TexelArea area = TexelArea::of(quad.sourceRect, *quad.texture);
     QuadPlacement place = QuadPlacement::make(*d.designToPixels, quad.transform, quad.size);
-    CoveredPixels covered = area.empty() ? CoveredPixels{} : _impl->cover(place, d);
-    if (covered.empty()) {
+    if (area.empty() || !_impl->mayShow(place, d)) {
         ++_stats.skipped;
         return;
     }
-    ++_stats.quads;
-    _impl->markDrawn(d, covered.extents);
-
     const TexelSource texels = programmedTexels(quad, area, _impl->programTexels);
     // Target pixels relative to the anchor, to texels of the source area.
-    Affine toTexels = Affine{1, 0, 0, 1, -static_cast<double>(area.x), -static_cast<double>(area.y)} *
-                      quadToTexture(quad) * place.toPixels.inverse();
+    const Affine toTexture = quadToTexture(quad);
+    Affine toTexels = Affine{1, 0, 0, 1, -static_cast<double>(area.x), -static_cast<double>(area.y)} * toTexture *
+                      place.toPixels.inverse();
     pixman_transform_t transform = toPixman(toTexels);
     const int dx = -place.anchorX, dy = -place.anchorY;
     const auto shift = wholePixelShift(transform);
+
     if (_impl->fastPaths && !shift) {
         const bool plain = !quad.program && quad.color == Color3B::WHITE;
-        if (plain && _impl->drawFromCopy(quad, place, texels, transform, d, covered))
+        if (const TransformedCopies::Copy* copy = plain ? _impl->findCopy(quad, place, texels, transform) : nullptr) {
+            CoveredPixels covered = _impl->cover(place, d);
+            if (!_impl->beginDrawing(d, covered, _stats))
+                return;
+            // Drawing an opaque copy OVER is replacing: a plain copy of rows.
+            BlendFunc blend = copy->opaque && pixmanOperatorFor(quad.blend) == PIXMAN_OP_OVER ? BlendFunc::DISABLE : quad.blend;
+            Region region(covered.boxes);
+            _impl->compositor.composite(*d.surface, region, {copy->image, dx - copy->x, dy - copy->y, nullptr}, blend, true);
             return;
+        }
         const auto blend = spanBlendFor(quad.blend);
         if (blend && texturedSpansAvailable(texels)) {
+            // Where the texels are transparent these blends change nothing: those pixels are left out.
+            std::array<HalfPlane, 8> cuts;
+            int cutCount = 0;
+            if (!quad.program) {
+                const VisiblePart& visible =
+                    quad.texture->visibleTexels().of(*quad.texture, {area.x, area.y, area.width, area.height}, quad.sourceRect);
+                if (visible.nothing) {
+                    ++_stats.skipped;
+                    return;
+                }
+                for (; cutCount < visible.cutCount; ++cutCount)
+                    cuts[cutCount] = visible.cuts[cutCount].pulledBack(toTexture);
+            }
+            CoveredPixels covered = _impl->cover(place, d, std::span(cuts.data(), cutCount));
+            if (!_impl->beginDrawing(d, covered, _stats))
+                return;
             drawTexturedSpans(texels, transform, dx, dy, {quad.color, quad.opacity, *blend, quad.sampling}, *d.surface,
                               covered.boxes);
             return;
         }
     }
 
+    CoveredPixels covered = _impl->cover(place, d);
+    if (!_impl->beginDrawing(d, covered, _stats))
+        return;
     PixmanImage source = tintedImage(texels, quad.color, _impl->tintedTexels);
     PixmanImage opacity = opacityMask(quad.opacity);
     CompositeSource composite{source.get(), dx, dy, opacity.get()};

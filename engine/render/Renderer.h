@@ -22,6 +22,7 @@ namespace stage {
 
 class Image;
 class TransformedCopies;
+class VisibleTexels;
 
 // GL blend factors, so blend functions read the same as in layouts and particle files.
 enum BlendFactor : uint32_t {
@@ -76,6 +77,8 @@ public:
     void touch() { ++_generation; }
     // The renderer's cache of this surface's pixels already resampled for a resting quad.
     TransformedCopies& transformedCopies() const;
+    // The renderer's record of where this surface's pictures have texels that can show.
+    VisibleTexels& visibleTexels() const;
 
     ~Surface() override;
 
@@ -86,6 +89,7 @@ private:
     pixman_image_t* _image = nullptr;
     uint64_t _generation = 0;
     mutable std::unique_ptr<TransformedCopies> _copies;
+    mutable std::unique_ptr<VisibleTexels> _visible;
 };
 
 // A named pixel function applied to a quad's texels before blending, with float uniforms.

@@ -4,6 +4,7 @@
 #include "io/Image.h"
 #include "render/PixelMath.h"
 #include "render/TransformedCopies.h"
+#include "render/VisibleTexels.h"
 
 #include <pixman.h>
 
@@ -64,6 +65,13 @@ TransformedCopies& Surface::transformedCopies() const
     if (!_copies)
         _copies = std::make_unique<TransformedCopies>();
     return *_copies;
+}
+
+VisibleTexels& Surface::visibleTexels() const
+{
+    if (!_visible)
+        _visible = std::make_unique<VisibleTexels>();
+    return *_visible;
 }
 
 }  // namespace stage
