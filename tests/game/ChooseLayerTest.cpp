@@ -7,6 +7,7 @@
 #include "ChangeLayer.h"
 #include "MyDialog.h"
 
+#include "particles/ParticleSystem.h"
 #include "scene/TransitionScene.h"
 #include "ui/Widget.h"
 
@@ -41,6 +42,16 @@ protected:
                 enabled.push_back(step);
         return enabled;
     }
+    // Where the particle effects on the chooser are, in the world.
+    std::vector<stage::Vec2> sparkles() const
+    {
+        std::vector<stage::Vec2> places;
+        for (stage::Node* child : chooser->getChildren())
+            if (dynamic_cast<stage::ParticleSystem*>(child))
+                places.push_back(chooser->convertToWorldSpace(child->getPosition()));
+        return places;
+    }
+    static bool near(stage::Vec2 a, stage::Vec2 b) { return std::fabs(a.x - b.x) < 0.01f && std::fabs(a.y - b.y) < 0.01f; }
     void unlockEverything()
     {
         for (const std::string& step : kSteps)
@@ -65,10 +76,16 @@ TEST_F(ChooseLayerTest, FirstVisitShowsTheButtonsInTurnAndOnlyTheFirstStepPendin
     for (const std::string& step : kSteps) {
         EXPECT_FALSE(button(step)->isVisible()) << step;
         EXPECT_FALSE(logic().isStepUnlock(step)) << step;
+        EXPECT_FLOAT_EQ(button(step)->getScale(), 1.3f) << step;
+        EXPECT_FLOAT_EQ(button(step)->getRotation(), -110) << step;
     }
     EXPECT_TRUE(enabledSteps().empty());
+    advanceFrames(kSparkleDelayFrames);
+    ASSERT_EQ(sparkles().size(), 1u);
+    const stage::Size tile = button(kSteps[0])->getContentSize();
+    EXPECT_TRUE(near(sparkles()[0], button(kSteps[0])->convertToWorldSpace({tile.width / 2, tile.height / 2})));
 
-    int frame = 0;
+    int frame = kSparkleDelayFrames;
     for (size_t i = 1; i < kSteps.size(); ++i) {
         const int appears = static_cast<int>(i) * kButtonIntervalFrames;
         advanceFrames(appears - 1 - frame);
@@ -86,9 +103,16 @@ TEST_F(ChooseLayerTest, FirstVisitShowsTheButtonsInTurnAndOnlyTheFirstStepPendin
     advanceFrames(kPendingFrame - 1 - frame);
     EXPECT_TRUE(enabledSteps().empty());
     EXPECT_EQ(timesPlayed(kPendingSound), 0);
+    const size_t sparklesBefore = sparkles().size();
     advanceFrames(1);
     EXPECT_EQ(enabledSteps(), std::vector<std::string>{kSteps[0]});
     EXPECT_EQ(timesPlayed(kPendingSound), 1);
+    ASSERT_EQ(sparkles().size(), sparklesBefore + 1);
+    EXPECT_TRUE(near(sparkles().back(), button(kSteps[0])->convertToWorldSpaceAR({0, 0})));
+    for (const std::string& step : kSteps) {
+        EXPECT_FLOAT_EQ(button(step)->getRotation(), 0) << step;
+        EXPECT_NEAR(button(step)->getScale(), 1.0f, 1e-3f) << step;
+    }
     advanceFrames(18);
     EXPECT_NEAR(button(kSteps[0])->getScale(), 1.1f, 1e-3f);
     advanceFrames(18);
