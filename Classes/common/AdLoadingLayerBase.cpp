@@ -1,7 +1,6 @@
 #include "AdLoadingLayerBase.h"
 
 #include "KeyBackEvent.h"
-#include "systemfunction/AdsManager.h"
 #include "systemfunction/InterstitialAds.h"
 
 #include "input/EventDispatcher.h"

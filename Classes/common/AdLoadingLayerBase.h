@@ -12,6 +12,7 @@
 // One overlay at a time: showing a break while one is on screen restarts the wait on that one.
 // An overlay removed without ending its break (with its scene, say) does not call back.
 
+#include "systemfunction/AdsManager.h"
 #include "systemfunction/AdsManagerDelegate.h"
 
 #include "core/RefPtr.h"
@@ -41,8 +42,8 @@ public:
     // scene when it is null, at `zOrder`, and (re)starts its break.
     template <class T>
     static void showLoading(bool crossPromotion, stage::Node* parent, int zOrder);
-    // Runs, on the running scene, the action that shows the overlay on the next frame, on the
-    // running scene at `zOrder`; kept in s_adShowAction until it has run.
+    // Starts a break the way callers do: an action of the running scene that shows the overlay
+    // there at `zOrder` on the next frame, kept in s_adShowAction until it has run.
     template <class T>
     static void startBreakOnRunningScene(bool crossPromotion, int zOrder);
 
@@ -66,15 +67,13 @@ public:
     void onAdsCollapsed(int kind) override;
 
 protected:
-    void setFallbackAllowed(bool allowed) { _fallbackAllowed = allowed; }
-
     // The per-frame check: ends the break, or falls back to an interstitial, when it is time.
     void _timeCheckSchedule(float dt);
     // The advertisement has been shown or has failed, and the minimum time is over.
     void _adLoadInTime();
     // The maximum time is over.
     void _adLoadTimeOut();
-    // Ends the break: the callback is called and the overlay goes, as the overlay's next action.
+    // Ends the break, once: as the overlay's next action it goes, then the callback is called.
     void _taskDone();
 
 private:
@@ -85,7 +84,7 @@ private:
     void endWhenPossible();
     int wholeSecondsElapsed() const;
 
-    int _kind = 4;
+    int _kind = kTypeInterstitialAds;
     double _clock = 0;      // seconds this overlay has run
     double _startTime = 0;  // on _clock
     float _maxTime = 5.0f;
@@ -95,7 +94,7 @@ private:
     bool _endRequested = false;
     bool _finished = false;
     bool _expanded = false;
-    bool _fallbackAllowed = true;
+    bool _fallbackAllowed = true;  // a cross-promotion that does not appear may become an interstitial
     bool _ending = false;  // the break has ended; the overlay goes with its next action
     stage::RefPtr<stage::EventListenerTouchOneByOne> _touchListener;
 };
