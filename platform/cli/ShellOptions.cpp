@@ -79,6 +79,7 @@ const std::map<std::string, Flag>& flags()
              o.seed = seed;
              return true;
          }}},
+        {"--showcase", {false, [](ShellOptions& o, const std::string&) { o.showcase = true; return true; }}},
         {"--script", {true, [](ShellOptions& o, const std::string& v) { o.script = v; return !v.empty(); }}},
         {"--shots", {true, [](ShellOptions& o, const std::string& v) { o.shotsDir = v; return !v.empty(); }}},
         {"--data-dir", {true, [](ShellOptions& o, const std::string& v) { o.dataDir = v; return !v.empty(); }}},
@@ -193,6 +194,7 @@ std::string shellHelpText(const std::string& programName)
            "  --seed N            seed the random source, so runs repeat exactly\n"
            "  --data-dir DIR      the writable folder (default ~/.local/share/festoria/)\n"
            "  --log-level LEVEL   debug, info, warning, error or silent (default info)\n"
+           "  --showcase          the engine showcase instead of the game\n"
            "  --reset-progress    forget the unlocked steps (remove the saved progress) before\n"
            "                      the game starts\n"
            "  --ads none|demo     advertising: none (the default; every advertising break ends at\n"

@@ -35,6 +35,7 @@ struct ShellOptions {
     bool fixedClock = false;             // exactly 1/60 s per frame (always on in headless)
     bool hold = false;                   // window: after the last frame, keep showing it until closed
     std::string dataDir;                 // writable folder override
+    bool showcase = false;               // the engine showcase instead of the game
     std::string script;                  // headless: run this *.fest script
     std::string shotsDir;                // where a script's `shot` writes; empty: the working folder
     bool resetProgress = false;          // remove the key-value store before the game starts

@@ -6,13 +6,18 @@
 #include "desktop/WindowShell.h"
 #include "headless/HeadlessShell.h"
 #include "io/FileUtils.h"
+#include "session/AssetRoot.h"
+#include "session/GameScriptHost.h"
 #include "script/EngineHost.h"
 #include "script/ScriptRunner.h"
 #include "showcase/ShowcaseApp.h"
 
+#include "AppDelegate.h"
+
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,8 +56,18 @@ int main(int argc, char** argv)
     stage::srand(seedFor(options));
     if (!options.dataDir.empty())
         stage::FileUtils::getInstance().setWritablePath(options.dataDir);
+    if (const std::string assets = findAssetRoot(); !assets.empty())
+        stage::FileUtils::getInstance().setAssetRoot(assets);
+    else if (!options.showcase)
+        STAGE_LOG_WARN("no asset pack found beside the executable; pictures and sounds will be missing");
 
-    showcase::ShowcaseApp application;
+    // Only one application object exists: it is the process's hooks object.
+    std::unique_ptr<stage::Application> app;
+    if (options.showcase)
+        app = std::make_unique<showcase::ShowcaseApp>();
+    else
+        app = std::make_unique<AppDelegate>();
+    stage::Application& application = *app;
     if (!options.script.empty()) {
         const PixelSize frame = options.frame.value_or(ShellOptions::kDefaultHeadlessFrame);
         script::ScriptOptions scriptOptions;
@@ -60,8 +75,12 @@ int main(int argc, char** argv)
         scriptOptions.seed = seedFor(options);
         scriptOptions.dataDir = options.dataDir;
         scriptOptions.shotsDir = options.shotsDir;
-        script::EngineHost host = script::EngineHost::launching(application);
-        return script::runScriptFile(options.script, scriptOptions, host, std::cout);
+        std::unique_ptr<script::ScriptHost> host;
+        if (options.showcase)
+            host = std::make_unique<script::EngineHost>(script::EngineHost::launching(application));
+        else
+            host = std::make_unique<GameScriptHost>(application);
+        return script::runScriptFile(options.script, scriptOptions, *host, std::cout);
     }
     return options.mode == ShellMode::Headless ? runHeadless(options, application) : runWindow(options, application);
 }
