@@ -70,6 +70,66 @@ int firstCentreAtOrAfter(double v)
     const int truncated = static_cast<int>(t);  // a ceiling without a library call
     return truncated + (truncated < t);
 }
+
+// One side of a quad from its top corner down to its bottom one, walked row by row.
+class Chain {
+public:
+    Chain(const Corners& p, int top, int bottom, int direction) : _p(p), _at(top), _bottom(bottom), _direction(direction)
+    {
+        startEdge();
+    }
+    // Where the side crosses the line y (at or below the rows already asked about).
+    double at(double y)
+    {
+        while (_at != _bottom && _p.y[_next] < y) {
+            _at = _next;
+            startEdge();
+        }
+        return _x0 + (y - _y0) * _slope;
+    }
+
+private:
+    void startEdge()
+    {
+        _next = (_at + _direction) & 3;
+        _x0 = _p.x[_at], _y0 = _p.y[_at];
+        const double dy = _p.y[_next] - _y0;
+        _slope = dy > 0 ? (_p.x[_next] - _x0) / dy : 0;
+    }
+    const Corners& _p;
+    int _at, _next = 0, _bottom, _direction;
+    double _x0 = 0, _y0 = 0, _slope = 0;
+};
+
+// Boxes of the pixels whose centres lie inside the quad with these corners (in order around it),
+// rows [rowBegin, rowEnd), one box a row.
+void turnedSpans(const Corners& c, int rowBegin, int rowEnd, std::vector<pixman_box32_t>& boxes)
+{
+    boxes.clear();
+    int top = 0, bottom = 0;
+    for (int i = 1; i < 4; ++i) {
+        top = c.y[i] < c.y[top] ? i : top;
+        bottom = c.y[i] > c.y[bottom] ? i : bottom;
+    }
+    rowBegin = std::max(rowBegin, firstCentreAtOrAfter(c.y[top]));
+    rowEnd = std::min(rowEnd, firstCentreAtOrAfter(c.y[bottom]));
+    if (rowBegin >= rowEnd)
+        return;
+    Chain forward(c, top, bottom, 1), backward(c, top, bottom, -1);
+    // The chain that is further left halfway down is the left side.
+    const double middle = (c.y[top] + c.y[bottom]) / 2;
+    const bool forwardIsLeft = Chain(c, top, bottom, 1).at(middle) < Chain(c, top, bottom, -1).at(middle);
+    Chain& left = forwardIsLeft ? forward : backward;
+    Chain& right = forwardIsLeft ? backward : forward;
+    boxes.reserve(rowEnd - rowBegin);
+    for (int row = rowBegin; row < rowEnd; ++row) {
+        const double yc = row + 0.5;
+        const int x1 = firstCentreAtOrAfter(left.at(yc)), x2 = firstCentreAtOrAfter(right.at(yc));
+        if (x1 < x2)
+            boxes.push_back({x1, row, x2, row + 1});
+    }
+}
+
 }  // namespace
 
 pixman_box32_t QuadPlacement::bounds() const
@@ -105,121 +165,53 @@ void QuadPlacement::coverage(int rowBegin, int rowEnd, std::vector<pixman_box32_
         return;
     }
     // A turned or skewed quad: one span a row.
-    ConvexPolygon corners;
-    corners.count = 4;
-    std::copy(c.x, c.x + 4, corners.x);
-    std::copy(c.y, c.y + 4, corners.y);
-    scanConvex(corners, rowBegin, rowEnd, boxes);
+    turnedSpans(c, rowBegin, rowEnd, boxes);
 }
 
-void QuadPlacement::coverage(std::span<const HalfPlane> cuts, int rowBegin, int rowEnd, std::vector<pixman_box32_t>& boxes) const
+void QuadPlacement::coverage(std::span<const HalfPlane> cuts, int rowBegin, int rowEnd, CutCoverage& out) const
 {
-    if (cuts.empty())
-        return coverage(rowBegin, rowEnd, boxes);
-    boxes.clear();
-    if (degenerate())
+    out.boxes.clear();
+    out.spanStarts.clear();
+    coverage(rowBegin, rowEnd, out.whole);
+    if (out.whole.empty())
         return;
-    ConvexPolygon quad = ConvexPolygon::rectangle(0, 0, width, height);
-    for (const HalfPlane& cut : cuts)
-        quad.clip(cut);
-    scanConvex(quad.mapped(toPixels), rowBegin, rowEnd, boxes);
-}
-
-ConvexPolygon ConvexPolygon::rectangle(double x0, double y0, double x1, double y1)
-{
-    ConvexPolygon p;
-    p.count = 4;
-    const double xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
-    std::copy(xs, xs + 4, p.x);
-    std::copy(ys, ys + 4, p.y);
-    return p;
-}
-
-void ConvexPolygon::clip(const HalfPlane& h)
-{
-    ConvexPolygon kept;
-    for (int i = 0; i < count && kept.count + 2 <= kMaxVertices; ++i) {
-        const int j = (i + 1) % count;
-        const double vi = h.a * x[i] + h.b * y[i] - h.c, vj = h.a * x[j] + h.b * y[j] - h.c;
-        if (vi <= 0)
-            kept.x[kept.count] = x[i], kept.y[kept.count] = y[i], ++kept.count;
-        if ((vi <= 0) != (vj <= 0)) {
-            const double t = vi / (vi - vj);
-            kept.x[kept.count] = x[i] + t * (x[j] - x[i]), kept.y[kept.count] = y[i] + t * (y[j] - y[i]), ++kept.count;
+    // On the row through y each cut bounds x from one side: x <= (c - b·y) / a where a > 0, x >= it
+    // where a < 0; a cut along the rows keeps the row or not.
+    struct Bound {
+        double at0, perY;
+        double at(double y) const { return at0 + perY * y; }
+    };
+    Bound lefts[8], rights[8];
+    HalfPlane alongRows[8];
+    int leftCount = 0, rightCount = 0, alongCount = 0;
+    const Affine toQuad = toPixels.inverse();
+    for (const HalfPlane& quadCut : cuts.first(std::min<size_t>(cuts.size(), 8))) {
+        const HalfPlane h = quadCut.pulledBack(toQuad);
+        if (std::fabs(h.a) <= 1e-9 * std::fabs(h.b))
+            alongRows[alongCount++] = h;
+        else if (h.a > 0)
+            rights[rightCount++] = {h.c / h.a, -h.b / h.a};
+        else
+            lefts[leftCount++] = {h.c / h.a, -h.b / h.a};
+    }
+    for (const pixman_box32_t& whole : out.whole) {
+        for (int row = whole.y1; row < whole.y2; ++row) {
+            const double yc = row + 0.5;
+            bool shown = true;
+            for (int i = 0; i < alongCount; ++i)
+                shown &= alongRows[i].b * yc <= alongRows[i].c;
+            double left = -std::numeric_limits<double>::infinity(), right = std::numeric_limits<double>::infinity();
+            for (int i = 0; i < leftCount; ++i)
+                left = std::max(left, lefts[i].at(yc));
+            for (int i = 0; i < rightCount; ++i)
+                right = std::min(right, rights[i].at(yc));
+            // Kept inside the whole quad's span, so rounding at its edges never adds a pixel.
+            const int x1 = std::max(whole.x1, firstCentreAtOrAfter(left)), x2 = std::min(whole.x2, firstCentreAtOrAfter(right));
+            if (shown && x1 < x2) {
+                out.boxes.push_back({x1, row, x2, row + 1});
+                out.spanStarts.push_back(whole.x1);
+            }
         }
-    }
-    *this = kept;
-}
-
-ConvexPolygon ConvexPolygon::mapped(const Affine& m) const
-{
-    ConvexPolygon out;
-    out.count = count;
-    for (int i = 0; i < count; ++i) {
-        out.x[i] = m.mapX(x[i], y[i]);
-        out.y[i] = m.mapY(x[i], y[i]);
-    }
-    return out;
-}
-
-namespace {
-// One side of a convex polygon from its top vertex down to its bottom one, walked row by row.
-class Chain {
-public:
-    Chain(const ConvexPolygon& p, int top, int bottom, int direction) : _p(p), _at(top), _bottom(bottom), _direction(direction)
-    {
-        startEdge();
-    }
-    // Where the side crosses the line y (at or below the rows already asked about).
-    double at(double y)
-    {
-        while (_at != _bottom && _p.y[_next] < y) {
-            _at = _next;
-            startEdge();
-        }
-        return _x0 + (y - _y0) * _slope;
-    }
-
-private:
-    void startEdge()
-    {
-        _next = (_at + _direction + _p.count) % _p.count;
-        _x0 = _p.x[_at], _y0 = _p.y[_at];
-        const double dy = _p.y[_next] - _y0;
-        _slope = dy > 0 ? (_p.x[_next] - _x0) / dy : 0;
-    }
-    const ConvexPolygon& _p;
-    int _at, _next = 0, _bottom, _direction;
-    double _x0 = 0, _y0 = 0, _slope = 0;
-};
-}  // namespace
-
-void scanConvex(const ConvexPolygon& polygon, int rowBegin, int rowEnd, std::vector<pixman_box32_t>& boxes)
-{
-    boxes.clear();
-    if (polygon.empty())
-        return;
-    int top = 0, bottom = 0;
-    for (int i = 1; i < polygon.count; ++i) {
-        top = polygon.y[i] < polygon.y[top] ? i : top;
-        bottom = polygon.y[i] > polygon.y[bottom] ? i : bottom;
-    }
-    rowBegin = std::max(rowBegin, firstCentreAtOrAfter(polygon.y[top]));
-    rowEnd = std::min(rowEnd, firstCentreAtOrAfter(polygon.y[bottom]));
-    if (rowBegin >= rowEnd)
-        return;
-    Chain forward(polygon, top, bottom, 1), backward(polygon, top, bottom, -1);
-    // The chain that is further left halfway down is the left side.
-    const double middle = (polygon.y[top] + polygon.y[bottom]) / 2;
-    const bool forwardIsLeft = Chain(polygon, top, bottom, 1).at(middle) < Chain(polygon, top, bottom, -1).at(middle);
-    Chain& left = forwardIsLeft ? forward : backward;
-    Chain& right = forwardIsLeft ? backward : forward;
-    boxes.reserve(rowEnd - rowBegin);
-    for (int row = rowBegin; row < rowEnd; ++row) {
-        const double yc = row + 0.5;
-        const int x1 = firstCentreAtOrAfter(left.at(yc)), x2 = firstCentreAtOrAfter(right.at(yc));
-        if (x1 < x2)
-            boxes.push_back({x1, row, x2, row + 1});
     }
 }
 

@@ -37,23 +37,6 @@ struct HalfPlane {
     HalfPlane pulledBack(const Affine& m) const { return {a * m.a + b * m.b, a * m.c + b * m.d, c - a * m.tx - b * m.ty}; }
 };
 
-// A convex polygon of at most kMaxVertices vertices, in order around it.
-struct ConvexPolygon {
-    static constexpr int kMaxVertices = 16;
-    double x[kMaxVertices], y[kMaxVertices];
-    int count = 0;
-
-    static ConvexPolygon rectangle(double x0, double y0, double x1, double y1);
-    // Keeps the part inside `h` (a vertex more at most).
-    void clip(const HalfPlane& h);
-    ConvexPolygon mapped(const Affine& m) const;
-    bool empty() const { return count < 3; }
-};
-
-// Boxes of the pixels whose centres lie inside `polygon` (in pixels), rows [rowBegin, rowEnd), one
-// box a row, into `boxes` (cleared first).
-void scanConvex(const ConvexPolygon& polygon, int rowBegin, int rowEnd, std::vector<pixman_box32_t>& boxes);
-
 // A quad (0,0)-(width,height) placed in target pixels. The placement is split into a whole-pixel
 // anchor and the rest, so a resting quad keeps the same `toPixels` wherever whole pixels move it.
 struct QuadPlacement {
@@ -71,8 +54,15 @@ struct QuadPlacement {
     std::vector<pixman_box32_t> coverage(int rowBegin, int rowEnd) const;
     // The same into `boxes` (cleared first), so per-quad work can reuse one buffer.
     void coverage(int rowBegin, int rowEnd, std::vector<pixman_box32_t>& boxes) const;
-    // The same for the pixels of the quad inside all of `cuts` (in quad space; a dozen at most).
-    void coverage(std::span<const HalfPlane> cuts, int rowBegin, int rowEnd, std::vector<pixman_box32_t>& boxes) const;
+    // The pixels of the quad inside all of `cuts` (in quad space; eight at most), one box a row,
+    // each with the first pixel of the whole quad's span on that row in `spanStarts`: sampling
+    // positions step from there, so they are the same as when the whole quad is drawn.
+    struct CutCoverage {
+        std::vector<pixman_box32_t> boxes;
+        std::vector<int32_t> spanStarts;
+        std::vector<pixman_box32_t> whole;  // scratch
+    };
+    void coverage(std::span<const HalfPlane> cuts, int rowBegin, int rowEnd, CutCoverage& out) const;
 };
 
 // Maps quad space to texture pixels (origin top left) as the quad's source rectangle, flips and

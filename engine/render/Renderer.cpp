@@ -107,6 +107,7 @@ struct Destination {
 // The pixels of a quad that are drawn, as sorted boxes; pixman paths make a Region of them.
 struct CoveredPixels {
     std::span<const pixman_box32_t> boxes;
+    std::span<const int32_t> spanStarts;  // where each box's row of the whole quad starts; none: at the box
     pixman_box32_t extents{0, 0, 0, 0};
     bool empty() const { return boxes.empty(); }
 };
@@ -116,6 +117,7 @@ struct Renderer::Impl {
     std::vector<RefPtr<Surface>> freeStencils;
     std::vector<uint32_t> programTexels, tintedTexels;
     std::vector<pixman_box32_t> coveredBoxes;
+    QuadPlacement::CutCoverage cutCoverage;
     Region clippedCoverage;
     RefPtr<Surface> gradientTexture;
     Compositor compositor;
@@ -125,11 +127,10 @@ struct Renderer::Impl {
     void markDrawn(const Destination& d, const pixman_box32_t& box);
     RefPtr<Surface> acquireStencil(int width, int height);
     void releaseStencil(ClipLevel& level);
-    // The pixels of `place` that are drawn: inside the surface, the clip and `cuts` (quad space).
-    // Empty when none.
-    Region coveredArea(const QuadPlacement& place, const Destination& d, std::span<const HalfPlane> cuts = {}) const;
-    // The same as boxes, without region work when the clip is a rectangle or absent. Valid until
-    // the next call.
+    // The pixels of `place` that are drawn: inside the surface and the clip. Empty when none.
+    Region coveredArea(const QuadPlacement& place, const Destination& d) const;
+    // The same as boxes, without region work when the clip is a rectangle or absent, and then
+    // inside `cuts` (quad space) too. Valid until the next call.
     CoveredPixels cover(const QuadPlacement& place, const Destination& d, std::span<const HalfPlane> cuts = {});
     // Whether any of `place` may land on the destination (a quick test before finer work).
     bool mayShow(const QuadPlacement& place, const Destination& d) const;
@@ -191,14 +192,12 @@ void Renderer::Impl::releaseStencil(ClipLevel& level)
     level.stencilDrawn = false;
 }
 
-Region Renderer::Impl::coveredArea(const QuadPlacement& place, const Destination& d, std::span<const HalfPlane> cuts) const
+Region Renderer::Impl::coveredArea(const QuadPlacement& place, const Destination& d) const
 {
     pixman_box32_t limit = d.clip ? d.clip->extents() : surfaceBounds(*d.surface);
     if (place.degenerate() || !overlaps(place.bounds(), limit))
         return {};
-    std::vector<pixman_box32_t> boxes;
-    place.coverage(cuts, limit.y1 - place.anchorY, limit.y2 - place.anchorY, boxes);
-    Region area(boxes);
+    Region area(place.coverage(limit.y1 - place.anchorY, limit.y2 - place.anchorY));
     area.translate(place.anchorX, place.anchorY);
     area.intersect(surfaceBounds(*d.surface));
     if (d.clip)
@@ -210,8 +209,8 @@ CoveredPixels Renderer::Impl::cover(const QuadPlacement& place, const Destinatio
 {
     const bool rectangular = !d.clip || d.clip->boxes().size() == 1;
     if (!rectangular) {
-        clippedCoverage = coveredArea(place, d, cuts);
-        return {clippedCoverage.boxes(), clippedCoverage.extents()};
+        clippedCoverage = coveredArea(place, d);
+        return {clippedCoverage.boxes(), {}, clippedCoverage.extents()};
     }
     pixman_box32_t limit = surfaceBounds(*d.surface);
     if (d.clip) {
@@ -220,18 +219,27 @@ CoveredPixels Renderer::Impl::cover(const QuadPlacement& place, const Destinatio
     }
     if (place.degenerate() || !overlaps(place.bounds(), limit))
         return {};
-    place.coverage(cuts, limit.y1 - place.anchorY, limit.y2 - place.anchorY, coveredBoxes);
+    const int rowBegin = limit.y1 - place.anchorY, rowEnd = limit.y2 - place.anchorY;
+    std::vector<pixman_box32_t>& boxes = cuts.empty() ? coveredBoxes : cutCoverage.boxes;
+    if (cuts.empty())
+        place.coverage(rowBegin, rowEnd, boxes);
+    else
+        place.coverage(cuts, rowBegin, rowEnd, cutCoverage);
+    std::vector<int32_t>& starts = cutCoverage.spanStarts;
     pixman_box32_t extents{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     size_t kept = 0;
-    for (const pixman_box32_t& b : coveredBoxes) {
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const pixman_box32_t& b = boxes[i];
         pixman_box32_t box{std::max(b.x1 + place.anchorX, limit.x1), b.y1 + place.anchorY, std::min(b.x2 + place.anchorX, limit.x2),
                            b.y2 + place.anchorY};
         if (box.x1 >= box.x2)
             continue;
         extents = unite(extents, box);
-        coveredBoxes[kept++] = box;
+        if (!cuts.empty())
+            starts[kept] = std::max(starts[i] + place.anchorX, limit.x1);
+        boxes[kept++] = box;
     }
-    return {std::span(coveredBoxes.data(), kept), extents};
+    return {std::span(boxes.data(), kept), cuts.empty() ? std::span<const int32_t>() : std::span(starts.data(), kept), extents};
 }
 
 Renderer::Renderer() : _impl(std::make_unique<Impl>()) {}
@@ -346,6 +354,10 @@ std::unique_ptr<TransformedCopies::Copy> buildCopy(const QuadPlacement& place, p
     return copy;
 }
 
+// Quads narrower than this (pixels) are drawn whole: finding their transparent parts costs more
+// than sampling them.
+constexpr int kMinCutWidth = 64;
+
 // The blends the span loop computes.
 std::optional<SpanBlend> spanBlendFor(BlendFunc blend)
 {
@@ -424,7 +436,8 @@ void Renderer::drawQuad(const QuadCommand& quad)
         }
         const auto blend = spanBlendFor(quad.blend);
         if (blend && texturedSpansAvailable(texels)) {
-            // Where the texels are transparent these blends change nothing: those pixels are left out.
+            // Where the texels are transparent these blends change nothing: those pixels are left out,
+            // when rows are long enough for that to pay for working out where they are.
             std::array<HalfPlane, 8> cuts;
             int cutCount = 0;
             if (!quad.program) {
@@ -434,14 +447,16 @@ void Renderer::drawQuad(const QuadCommand& quad)
                     ++_stats.skipped;
                     return;
                 }
-                for (; cutCount < visible.cutCount; ++cutCount)
-                    cuts[cutCount] = visible.cuts[cutCount].pulledBack(toTexture);
+                const pixman_box32_t bounds = place.bounds();
+                if (bounds.x2 - bounds.x1 >= kMinCutWidth)
+                    for (; cutCount < visible.cutCount; ++cutCount)
+                        cuts[cutCount] = visible.cuts[cutCount].pulledBack(toTexture);
             }
             CoveredPixels covered = _impl->cover(place, d, std::span(cuts.data(), cutCount));
             if (!_impl->beginDrawing(d, covered, _stats))
                 return;
             drawTexturedSpans(texels, transform, dx, dy, {quad.color, quad.opacity, *blend, quad.sampling}, *d.surface,
-                              covered.boxes);
+                              covered.boxes, covered.spanStarts);
             return;
         }
     }

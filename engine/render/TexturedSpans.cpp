@@ -179,6 +179,7 @@ struct Job {
     Shades shades;
     Surface* dest;
     std::span<const pixman_box32_t> boxes;
+    std::span<const int32_t> spanStarts;
 };
 
 // Destination rows of small quads are apart in memory and too short for the hardware to guess
@@ -223,11 +224,16 @@ STAGE_AVX2 void drawBoxes(const Job& job)
         const pixman_box32_t& box = job.boxes[b];
         for (int y = box.y1; y < box.y2; ++y) {
             prefetchAhead(*job.dest, job.boxes, b, y);
-            // Fixed-point position of the span's first pixel centre, as pixman computes it.
-            int64_t px = static_cast<int64_t>(box.x1 + job.dx) * pixman_fixed_1 + pixman_fixed_1 / 2;
+            // Fixed-point position of the span's first pixel centre, as pixman computes it (rounded)
+            // and steps it (wrapping) from the start of the row.
+            const int start = job.spanStarts.empty() ? box.x1 : job.spanStarts[b];
+            int64_t px = static_cast<int64_t>(start + job.dx) * pixman_fixed_1 + pixman_fixed_1 / 2;
             int64_t py = static_cast<int64_t>(y + job.dy) * pixman_fixed_1 + pixman_fixed_1 / 2;
-            int32_t ux = static_cast<int32_t>(((m[0][0] * px + m[0][1] * py) >> 16) + m[0][2]);
-            int32_t uy = static_cast<int32_t>(((m[1][0] * px + m[1][1] * py) >> 16) + m[1][2]);
+            const uint32_t skipped = static_cast<uint32_t>(box.x1 - start);
+            int32_t ux = static_cast<int32_t>(static_cast<uint32_t>(((m[0][0] * px + m[0][1] * py + 0x8000) >> 16) + m[0][2]) +
+                                              skipped * static_cast<uint32_t>(m[0][0]));
+            int32_t uy = static_cast<int32_t>(static_cast<uint32_t>(((m[1][0] * px + m[1][1] * py + 0x8000) >> 16) + m[1][2]) +
+                                              skipped * static_cast<uint32_t>(m[1][0]));
             uint32_t* row = job.dest->row(y);
             blendSpan<Tint, Fade, Blend>(k, ux + job.positionShift, uy + job.positionShift, row + box.x1, box.x2 - box.x1,
                                          row + job.dest->width());
@@ -246,7 +252,8 @@ BoxesDrawer drawerFor(SpanBlend blend)
 }  // namespace
 
 void drawTexturedSpans(const TexelSource& source, const pixman_transform_t& transform, int dx, int dy,
-                       const SpanShading& shading, Surface& dest, std::span<const pixman_box32_t> boxes)
+                       const SpanShading& shading, Surface& dest, std::span<const pixman_box32_t> boxes,
+                       std::span<const int32_t> spanStarts)
 {
     const bool nearest = shading.sampling == Sampling::Nearest;
     Job job{{source.pixels, source.strideBytes / 4, source.width - 1, source.height - 1, nearest ? 0 : 0x7f},
@@ -258,7 +265,8 @@ void drawTexturedSpans(const TexelSource& source, const pixman_transform_t& tran
             nearest ? -pixman_fixed_e : -pixman_fixed_1 / 2,
             {pixel::pack(255, shading.tint.r, shading.tint.g, shading.tint.b), shading.opacity},
             &dest,
-            boxes};
+            boxes,
+            spanStarts};
     const bool tint = shading.tint != Color3B::WHITE, fade = shading.opacity < 255;
     BoxesDrawer draw = tint ? (fade ? drawerFor<true, true>(shading.blend) : drawerFor<true, false>(shading.blend))
                             : (fade ? drawerFor<false, true>(shading.blend) : drawerFor<false, false>(shading.blend));

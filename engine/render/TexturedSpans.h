@@ -3,7 +3,8 @@
 // affine map, tint and opacity applied to the samples, OVER or ADD onto the destination. AVX2,
 // eight pixels at a time, with each pixel's two texel pairs read by two 64-bit loads (gathers are
 // slow on the machines we run on). Sampling matches pixman's (7-bit weights, truncated sums, edge
-// clamping) exactly; tint comes after sampling instead of before, within one step per channel.
+// clamping, fixed-point stepping) exactly; tint comes after sampling instead of before, within one
+// step per channel.
 
 #include "core/Color.h"
 #include "render/Renderer.h"
@@ -32,8 +33,11 @@ struct SpanShading {
 bool texturedSpansAvailable(const TexelSource& source);
 
 // For each pixel (x, y) of `boxes`: the texel at transform(x + dx + 0.5, y + dy + 0.5), clamped
-// to the source's edges, times the tint and opacity, blended onto the destination.
+// to the source's edges, times the tint and opacity, blended onto the destination. Positions are
+// stepped along each row from the first pixel of its box, or from spanStarts[i] for box i: a
+// part of a row then samples exactly as when the whole row is drawn.
 void drawTexturedSpans(const TexelSource& source, const pixman_transform_t& transform, int dx, int dy,
-                       const SpanShading& shading, Surface& dest, std::span<const pixman_box32_t> boxes);
+                       const SpanShading& shading, Surface& dest, std::span<const pixman_box32_t> boxes,
+                       std::span<const int32_t> spanStarts = {});
 
 }  // namespace stage
