@@ -435,7 +435,10 @@ void Renderer::drawQuad(const QuadCommand& quad)
             return;
         }
         const auto blend = spanBlendFor(quad.blend);
-        if (blend && texturedSpansAvailable(texels)) {
+        // pixman's own scaled path is faster for plain upright quads drawn OVER at full opacity.
+        const bool upright = transform.matrix[0][1] == 0 && transform.matrix[1][0] == 0;
+        const bool pixmanIsFaster = upright && plain && quad.opacity == 255 && blend == SpanBlend::Over;
+        if (blend && !pixmanIsFaster && texturedSpansAvailable(texels)) {
             // Where the texels are transparent these blends change nothing: those pixels are left out,
             // when rows are long enough for that to pay for working out where they are.
             std::array<HalfPlane, 8> cuts;
