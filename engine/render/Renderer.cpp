@@ -139,6 +139,10 @@ struct Renderer::Impl {
                                             const pixman_transform_t& transform);
     // Counts the quad as drawn or skipped; true when there are pixels to draw.
     bool beginDrawing(const Destination& d, const CoveredPixels& covered, Stats& stats);
+    // Draws the quad with the span loop if that computes its blend and is the faster way; false
+    // when it is left to pixman.
+    bool drawWithSpans(const QuadCommand& quad, const QuadPlacement& place, const TexelBox& area, const TexelSource& texels,
+                       const pixman_transform_t& transform, const Destination& d, Stats& stats);
 };
 
 Destination Renderer::Impl::destination()
@@ -400,6 +404,41 @@ bool Renderer::Impl::beginDrawing(const Destination& d, const CoveredPixels& cov
     return true;
 }
 
+bool Renderer::Impl::drawWithSpans(const QuadCommand& quad, const QuadPlacement& place, const TexelBox& area,
+                                   const TexelSource& texels, const pixman_transform_t& transform, const Destination& d,
+                                   Stats& stats)
+{
+    const auto blend = spanBlendFor(quad.blend);
+    const bool plain = !quad.program && quad.color == Color3B::WHITE;
+    // pixman's own scaled path is faster for plain upright quads drawn OVER at full opacity.
+    const bool upright = transform.matrix[0][1] == 0 && transform.matrix[1][0] == 0;
+    const bool pixmanIsFaster = upright && plain && quad.opacity == 255 && blend == SpanBlend::Over;
+    if (!blend || pixmanIsFaster || !texturedSpansAvailable(texels))
+        return false;
+    // Where the texels are transparent these blends change nothing: those pixels are left out,
+    // when rows are long enough for that to pay for working out where they are.
+    std::array<HalfPlane, 8> cuts;
+    int cutCount = 0;
+    if (!quad.program) {
+        const VisiblePart& visible = quad.texture->visibleTexels().of(*quad.texture, area, quad.sourceRect);
+        if (visible.nothing) {
+            ++stats.skipped;
+            return true;
+        }
+        const pixman_box32_t bounds = place.bounds();
+        if (bounds.x2 - bounds.x1 >= kMinCutWidth) {
+            const Affine toTexture = quadToTexture(quad);
+            for (; cutCount < visible.cutCount; ++cutCount)
+                cuts[cutCount] = visible.cuts[cutCount].pulledBack(toTexture);
+        }
+    }
+    CoveredPixels covered = cover(place, d, std::span(cuts.data(), cutCount));
+    if (beginDrawing(d, covered, stats))
+        drawTexturedSpans(texels, transform, -place.anchorX, -place.anchorY, {quad.color, quad.opacity, *blend, quad.sampling},
+                          *d.surface, covered.boxes, covered.spanStarts);
+    return true;
+}
+
 void Renderer::drawQuad(const QuadCommand& quad)
 {
     Destination d = _impl->destination();
@@ -415,8 +454,7 @@ void Renderer::drawQuad(const QuadCommand& quad)
     }
     const TexelSource texels = programmedTexels(quad, area, _impl->programTexels);
     // Target pixels relative to the anchor, to texels of the source area.
-    const Affine toTexture = quadToTexture(quad);
-    Affine toTexels = Affine{1, 0, 0, 1, -static_cast<double>(area.x), -static_cast<double>(area.y)} * toTexture *
+    Affine toTexels = Affine{1, 0, 0, 1, -static_cast<double>(area.x), -static_cast<double>(area.y)} * quadToTexture(quad) *
                       place.toPixels.inverse();
     pixman_transform_t transform = toPixman(toTexels);
     const int dx = -place.anchorX, dy = -place.anchorY;
@@ -434,34 +472,8 @@ void Renderer::drawQuad(const QuadCommand& quad)
             _impl->compositor.composite(*d.surface, region, {copy->image, dx - copy->x, dy - copy->y, nullptr}, blend, true);
             return;
         }
-        const auto blend = spanBlendFor(quad.blend);
-        // pixman's own scaled path is faster for plain upright quads drawn OVER at full opacity.
-        const bool upright = transform.matrix[0][1] == 0 && transform.matrix[1][0] == 0;
-        const bool pixmanIsFaster = upright && plain && quad.opacity == 255 && blend == SpanBlend::Over;
-        if (blend && !pixmanIsFaster && texturedSpansAvailable(texels)) {
-            // Where the texels are transparent these blends change nothing: those pixels are left out,
-            // when rows are long enough for that to pay for working out where they are.
-            std::array<HalfPlane, 8> cuts;
-            int cutCount = 0;
-            if (!quad.program) {
-                const VisiblePart& visible =
-                    quad.texture->visibleTexels().of(*quad.texture, {area.x, area.y, area.width, area.height}, quad.sourceRect);
-                if (visible.nothing) {
-                    ++_stats.skipped;
-                    return;
-                }
-                const pixman_box32_t bounds = place.bounds();
-                if (bounds.x2 - bounds.x1 >= kMinCutWidth)
-                    for (; cutCount < visible.cutCount; ++cutCount)
-                        cuts[cutCount] = visible.cuts[cutCount].pulledBack(toTexture);
-            }
-            CoveredPixels covered = _impl->cover(place, d, std::span(cuts.data(), cutCount));
-            if (!_impl->beginDrawing(d, covered, _stats))
-                return;
-            drawTexturedSpans(texels, transform, dx, dy, {quad.color, quad.opacity, *blend, quad.sampling}, *d.surface,
-                              covered.boxes, covered.spanStarts);
+        if (_impl->drawWithSpans(quad, place, {area.x, area.y, area.width, area.height}, texels, transform, d, _stats))
             return;
-        }
     }
 
     CoveredPixels covered = _impl->cover(place, d);
