@@ -14,9 +14,15 @@ if [ -z "$clangxx" ]; then
 fi
 
 targets=(fuzz_layout_reader fuzz_plist fuzz_armature_export)
-CC=clang-19 CXX=clang++-19 cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DFESTORIA_FUZZ=ON -DFESTORIA_TESTS=OFF -DFESTORIA_BENCH=OFF >/dev/null
-cmake --build "$build_dir" --target "${targets[@]}" >/dev/null
+mkdir -p "$build_dir"
+log="$build_dir/short-run-build.log"
+if ! { CC=clang-19 CXX=clang++-19 cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+         -DFESTORIA_FUZZ=ON -DFESTORIA_TESTS=OFF -DFESTORIA_BENCH=OFF &&
+       cmake --build "$build_dir" --target "${targets[@]}"; } >"$log" 2>&1; then
+  tail -n 40 "$log"
+  echo "FAILED: the fuzz targets did not build (whole log: $log)"
+  exit 1
+fi
 
 declare -A corpus=([fuzz_layout_reader]=layout [fuzz_plist]=plist [fuzz_armature_export]=armature_export)
 declare -A extra=([fuzz_layout_reader]="-dict=$source_dir/tests/fuzz/layout.dict")
@@ -27,8 +33,14 @@ for target in "${targets[@]}"; do
   mkdir -p "$work/$target"
   echo "== $target: ${seconds}s"
   # Fresh inputs go to a scratch folder; the seeds stay as committed.
-  "$build_dir/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$work/" ${extra[$target]:-} "$work/$target" "$seeds" 2>&1 | tail -n 3
+  # A fixed seed, so a run in CI repeats; longer runs (see CMakeLists.txt) explore further.
+  if ! "$build_dir/tests/fuzz/$target" -seed=1 -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+       -artifact_prefix="$work/" ${extra[$target]:-} "$work/$target" "$seeds" >"$work/$target.log" 2>&1; then
+    tail -n 40 "$work/$target.log"
+    echo "FAILED: $target stopped with an error"
+    exit 1
+  fi
+  tail -n 1 "$work/$target.log"
   if ls "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-* >/dev/null 2>&1; then
     echo "FAILED: $target found an input that breaks it"
     exit 1
