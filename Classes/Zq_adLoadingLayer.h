@@ -19,7 +19,6 @@ public:
     StudioLayer* getStudioLayer() const { return _studioLayer; }
 
 private:
-    void bobFood();
     void coverScreenWithBackground();
 
     StudioLayer* _studioLayer = nullptr;  // a child
