@@ -2,7 +2,7 @@
 // What an armature export holds, as read from its ".ExportJson" file: the figures (bones with
 // their display lists and skin placements) and their movements (keyframes per bone). Immutable
 // once read; armatures share it, so unloading an export never pulls data from under a figure.
-// The file format is described in FORMAT.md beside this header.
+// The file format is described in assets/FORMATS.md (Armatures).
 
 #include "armature/TweenEasing.h"
 #include "core/Color.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Reads the text of an armature export (".ExportJson", see FORMAT.md) into ExportData.
+// Reads the text of an armature export (".ExportJson", see assets/FORMATS.md) into ExportData.
 
 #include "armature/ArmatureData.h"
 
