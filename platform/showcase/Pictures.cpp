@@ -4,6 +4,7 @@
 #include "render/Renderer.h"
 #include "showcase/Painter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace festoria::showcase {
@@ -223,6 +224,79 @@ Surface* paintRing(float diameter, float thickness, float scale)
     const float radius = diameter / 2 - thickness / 2 - 1;
     canvas.painter().fillOutlined(ring(canvas.at(diameter / 2, diameter / 2), canvas.length(radius), canvas.length(thickness)),
                                   Color4B{255, 250, 242, 255}, Color4B{214, 168, 190, 255}, canvas.length(3));
+    return canvas.surface();
+}
+
+Surface* paintHeart(Color4B color, float scale)
+{
+    Canvas canvas(64, 58, scale);
+    // Two lobes and a point, joined smoothly so the outline reads as one heart.
+    const float blend = canvas.length(6);
+    Shape heart = uniteSmoothly(circle(canvas.at(20, 20), canvas.length(16)), circle(canvas.at(44, 20), canvas.length(16)), blend);
+    heart = uniteSmoothly(std::move(heart), grown(polygon({canvas.at(7, 28), canvas.at(57, 28), canvas.at(32, 52)}), canvas.length(2)),
+                          blend);
+    canvas.painter().fillOutlined(heart, softLight(color, canvas.at(20, 14), canvas.length(50)), darker(color, kOutlineDarkening),
+                                  canvas.length(3));
+    canvas.painter().fill(ellipse(canvas.at(17, 15), canvas.length(5), canvas.length(7)), Color4B{255, 255, 255, 150});
+    return canvas.surface();
+}
+
+Surface* paintSoftDot(float scale)
+{
+    Canvas canvas(32, 32, scale);
+    const Vec2 centre = canvas.at(16, 16);
+    const float radius = canvas.length(15.5f);
+    canvas.painter().fill(circle(centre, radius), [=](Vec2 p) {
+        // A full middle that softens towards the rim.
+        const float fade = std::clamp(1.6f * (1 - p.distance(centre) / radius), 0.0f, 1.0f);
+        return Color4B{255, 255, 255, uint8_t(255 * fade)};
+    });
+    return canvas.surface();
+}
+
+Surface* paintStem(float scale)
+{
+    Canvas canvas(14, 170, scale);
+    constexpr Color4B kStem{130, 200, 120, 255};
+    canvas.painter().fillOutlined(stroke({canvas.at(7, 7), canvas.at(7, 163)}, canvas.length(11)), kStem,
+                                  darker(kStem, kOutlineDarkening), canvas.length(2.5f));
+    return canvas.surface();
+}
+
+Surface* paintLeaf(float scale)
+{
+    Canvas canvas(80, 40, scale);
+    constexpr Color4B kLeaf{150, 216, 130, 255};
+    Painter painter = canvas.painter();
+    const Shape leaf = uniteSmoothly(ellipse(canvas.at(44, 20), canvas.length(34), canvas.length(15)),
+                                     circle(canvas.at(8, 20), canvas.length(6)), canvas.length(10));
+    painter.fillOutlined(leaf, softLight(kLeaf, canvas.at(34, 12), canvas.length(50)), darker(kLeaf, kOutlineDarkening),
+                         canvas.length(2.5f));
+    painter.fill(stroke({canvas.at(12, 20), canvas.at(66, 20)}, canvas.length(2)), darker(kLeaf, 0.15f));
+    return canvas.surface();
+}
+
+Surface* paintPetals(float scale)
+{
+    Canvas canvas(130, 130, scale);
+    Painter painter = canvas.painter();
+    constexpr Color4B kPetal{255, 186, 214, 255};
+    for (int i = 0; i < 8; ++i) {
+        const float angle = i * stage::kPi / 4;
+        const Vec2 at = canvas.at(65 + 40 * std::cos(angle), 65 + 40 * std::sin(angle));
+        painter.fillOutlined(circle(at, canvas.length(22)), softLight(kPetal, at - Vec2{8, 8} * scale, canvas.length(30)),
+                             darker(kPetal, kOutlineDarkening), canvas.length(3));
+    }
+    return canvas.surface();
+}
+
+Surface* paintBlossomFace(float scale)
+{
+    Canvas canvas(60, 60, scale);
+    canvas.painter().fillOutlined(circle(canvas.at(30, 30), canvas.length(28)),
+                                  softLight(palette::kSunFace, canvas.at(22, 20), canvas.length(40)),
+                                  darker(palette::kSunFace, kOutlineDarkening), canvas.length(3));
+    paintFace(canvas, {30, 30}, 26);
     return canvas.surface();
 }
 

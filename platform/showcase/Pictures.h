@@ -38,5 +38,12 @@ stage::Surface* paintHill(float width, float height, float scale);  // a rolling
 stage::Surface* paintStripes(float width, float height, float period, float scale);
 stage::Surface* paintDisc(float diameter, float scale);             // white, the clip's stencil
 stage::Surface* paintRing(float diameter, float thickness, float scale);  // the round window's frame
+stage::Surface* paintHeart(stage::Color4B color, float scale);      // 64 × 58 points
+stage::Surface* paintSoftDot(float scale);                          // 32 × 32 points, white fading out from the middle
+// The flower figure's parts.
+stage::Surface* paintStem(float scale);      // 14 × 170 points, upright
+stage::Surface* paintLeaf(float scale);      // 80 × 40 points, pointing right, its base at the left
+stage::Surface* paintPetals(float scale);    // 130 × 130 points, a ring of petals
+stage::Surface* paintBlossomFace(float scale);  // 60 × 60 points, the smiling middle
 
 }  // namespace festoria::showcase

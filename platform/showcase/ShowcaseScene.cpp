@@ -10,7 +10,14 @@
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
 #include "scene/Texture2D.h"
+#include "armature/Armature.h"
+#include "particles/ParticleSystem.h"
+#include "showcase/Bubbles.h"
+#include "showcase/Flower.h"
+#include "showcase/HeartBanner.h"
+#include "showcase/IconShelf.h"
 #include "showcase/Pictures.h"
+#include "ui/ScrollView.h"
 #include "time/Actions.h"
 
 #include <algorithm>
@@ -22,7 +29,10 @@ using namespace stage;
 
 namespace {
 
-enum Depth { kSky = -10, kClouds = -6, kSparkles = -5, kSun = -4, kHill = 0, kWindow = 1, kBalloons = 2, kTitle = 5, kStar = 10 };
+enum Depth {
+    kSky = -10, kClouds = -6, kSparkles = -5, kSun = -4, kHill = 0, kWindow = 1, kBubbles = 2, kFlower = 3, kBalloons = 4,
+    kHearts = 4, kTitle = 5, kShelf = 6, kStar = 10
+};
 
 constexpr int kStarPopTag = 1;
 
@@ -58,6 +68,10 @@ bool ShowcaseScene::init()
     addHill();
     addRoundWindow();
     addBalloons();
+    addHearts();
+    addBubbles();
+    addFlower();
+    addIconShelf();
     addStar();
     listenForBackKey();
     return true;
@@ -179,6 +193,42 @@ void ShowcaseScene::addBalloons()
                                                                   EaseSineInOut::create(RotateTo::create(b.seconds * 1.5f, -5)))));
         addChild(balloon, kBalloons, "balloon");
     }
+}
+
+void ShowcaseScene::addHearts()
+{
+    Node* hearts = createHeartBanner(_scale);
+    if (!hearts)
+        return;
+    // Left of the sun, under the title.
+    hearts->setPosition(_origin + Vec2{_size.width * 0.33f - kHeartBannerWidth / 2, _size.height - 265});
+    addChild(hearts, kHearts);
+}
+
+void ShowcaseScene::addBubbles()
+{
+    ParticleSystem* bubbles = createBubbles(_size.width * 0.8f, _scale);
+    if (!bubbles)
+        return;
+    bubbles->setPosition(_origin + Vec2{_size.width / 2, kIconShelfHeight + 40});
+    addChild(bubbles, kBubbles, "bubbles");
+}
+
+void ShowcaseScene::addFlower()
+{
+    Armature* flower = createFlower(_scale);
+    if (!flower)
+        return;
+    flower->setPosition(_origin + Vec2{_size.width * 0.4f, kIconShelfHeight + 30});
+    addChild(flower, kFlower, "flower");
+}
+
+void ShowcaseScene::addIconShelf()
+{
+    constexpr float kMargin = 16;
+    ui::ScrollView* shelf = createIconShelf(_size.width - 2 * kMargin, _scale);
+    shelf->setPosition(_origin + Vec2{kMargin, kMargin});
+    addChild(shelf, kShelf, "iconShelf");
 }
 
 void ShowcaseScene::addStar()

@@ -1,7 +1,10 @@
 #pragma once
 // The showcase scene: a sky with a turning sun, drifting clouds and twinkling sparkles, floating
 // balloons, a round window onto moving rainbow stripes (a clipping node), the title in TrueType,
-// and a star that follows the finger and takes a two-finger pinch. Every picture is painted in code at the screen's scale.
+// a row of beating hearts read from a layout with its timeline, rising bubbles (particles), a
+// waving flower (an armature), a shelf of icons the finger scrolls sideways, and a star that
+// follows the finger and takes a two-finger pinch. Every picture is painted in code at the
+// screen's scale.
 
 #include "scene/Scene.h"
 #include "showcase/PinchTracker.h"
@@ -26,6 +29,10 @@ private:
     void addHill();
     void addRoundWindow();
     void addBalloons();
+    void addHearts();
+    void addBubbles();
+    void addFlower();
+    void addIconShelf();
     void addStar();
     void popStar();
     void listenForBackKey();

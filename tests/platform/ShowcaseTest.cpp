@@ -1,10 +1,18 @@
+#include "armature/Armature.h"
+#include "armature/ArmatureDataManager.h"
+#include "armature/Bone.h"
 #include "core/Random.h"
+#include "io/FileUtils.h"
+#include "particles/ParticleSystem.h"
 #include "scene/Director.h"
 #include "scene/Node.h"
 #include "showcase/ShowcaseApp.h"
 #include "testkit/HeadlessStage.h"
+#include "ui/ScrollView.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace festoria::showcase {
 namespace {
@@ -14,7 +22,16 @@ using stage::testkit::HeadlessStage;
 
 class ShowcaseTest : public ::testing::Test {
 protected:
-    explicit ShowcaseTest(stage::Size frame = {540, 960}) : stage({frame}) {}
+    explicit ShowcaseTest(stage::Size frame = {540, 960}) : stage({frame})
+    {
+        // The flower's export is written into the writable folder: keep it out of the user's.
+        stage::FileUtils::getInstance().setWritablePath(::testing::TempDir() + "showcase-test/");
+    }
+    ~ShowcaseTest() override
+    {
+        stage::ArmatureDataManager::destroyInstance();
+        stage::FileUtils::getInstance().setWritablePath("");
+    }
     void launch(uint64_t seed = 7)
     {
         stage::srand(seed);
@@ -87,6 +104,42 @@ TEST_F(ShowcaseTest, AnimationsMoveTheSunAndTheBalloons)
     EXPECT_NEAR(sun->getRotation() - sunBefore, 15.0f, 0.01f);  // a turn in 24 s
     EXPECT_GT(balloon->getPositionY(), balloonBefore.y);
     EXPECT_EQ(balloon->getPositionX(), balloonBefore.x);
+}
+
+TEST_F(ShowcaseTest, TheHeartsBubblesFlowerAndShelfAreThereAndMove)
+{
+    launch();
+    stage::Node* heart = stage.findVisibleNode("heart1");
+    auto* bubbles = dynamic_cast<stage::ParticleSystem*>(stage.findVisibleNode("bubbles"));
+    auto* flower = dynamic_cast<stage::Armature*>(stage.findVisibleNode("flower"));
+    auto* shelf = dynamic_cast<stage::ui::ScrollView*>(stage.findVisibleNode("iconShelf"));
+    ASSERT_TRUE(bubbles && flower && shelf);
+    stage.step(8);  // the first bubble comes after an eighth of a second
+    ASSERT_FALSE(bubbles->getParticles().empty());
+    const stage::Particle firstBubble = bubbles->getParticles().front();
+    const Vec2 heartBefore = heart->getPosition();
+    const stage::Bone* blossom = flower->getBone("blossom");
+    ASSERT_NE(blossom, nullptr);
+    const float blossomBefore = blossom->getRotation();
+
+    stage.step(12);
+    EXPECT_GT(heart->getPositionY(), heartBefore.y);  // the first heart rises in the first third of a second
+    EXPECT_EQ(heart->getPositionX(), heartBefore.x);
+    EXPECT_GT(bubbles->getParticles().front().pos.y, firstBubble.pos.y);  // the oldest bubble rose
+    EXPECT_NE(blossom->getRotation(), blossomBefore);
+
+    // A drag to the left along the shelf scrolls its icons and leaves the star where it is.
+    const Vec2 star = stage.findVisibleNode("star")->getPosition();
+    const Vec2 from = shelf->convertToWorldSpace({400, 60});
+    const float contentBefore = shelf->getInnerContainerPosition().x;
+    stage.touchDown(0, from);
+    stage.step();
+    stage.touchMove(0, from - Vec2{150, 0});
+    stage.step();
+    stage.touchUp(0, from - Vec2{150, 0});
+    stage.step(30);
+    EXPECT_LT(shelf->getInnerContainerPosition().x, contentBefore - 100);
+    EXPECT_EQ(stage.findVisibleNode("star")->getPosition(), star);
 }
 
 TEST_F(ShowcaseTest, TheBackKeyEndsTheRun)
