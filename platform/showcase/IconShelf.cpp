@@ -1,6 +1,5 @@
 #include "showcase/IconShelf.h"
 
-#include "render/Renderer.h"
 #include "scene/Sprite.h"
 #include "scene/Texture2D.h"
 #include "showcase/Pictures.h"

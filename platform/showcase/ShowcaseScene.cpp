@@ -1,24 +1,24 @@
 #include "showcase/ShowcaseScene.h"
 
+#include "armature/Armature.h"
 #include "core/Random.h"
 #include "input/EventDispatcher.h"
 #include "input/EventListenerKeyboard.h"
 #include "input/EventListenerTouch.h"
+#include "particles/ParticleSystem.h"
 #include "scene/ClippingNode.h"
 #include "scene/Director.h"
 #include "scene/Label.h"
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
 #include "scene/Texture2D.h"
-#include "armature/Armature.h"
-#include "particles/ParticleSystem.h"
 #include "showcase/Bubbles.h"
 #include "showcase/Flower.h"
 #include "showcase/HeartBanner.h"
 #include "showcase/IconShelf.h"
 #include "showcase/Pictures.h"
-#include "ui/ScrollView.h"
 #include "time/Actions.h"
+#include "ui/ScrollView.h"
 
 #include <algorithm>
 #include <cmath>
