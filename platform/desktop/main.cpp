@@ -13,6 +13,7 @@
 #include "showcase/ShowcaseApp.h"
 
 #include "AppDelegate.h"
+#include "common/AssetContract.h"
 
 #include <chrono>
 #include <cstdio>
@@ -33,6 +34,20 @@ uint64_t seedFor(const festoria::ShellOptions& options)
     return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
+// The pack beside the executable against what the game asks of it: 0 when nothing is missing.
+int checkAssets()
+{
+    const std::string assets = festoria::findAssetRoot();
+    if (assets.empty()) {
+        std::fputs("festoria: no asset pack found beside the executable\n", stderr);
+        return 1;
+    }
+    stage::FileUtils::getInstance().setAssetRoot(assets);
+    stage::FileUtils::getInstance().setSearchPaths(kGameSearchPaths);
+    std::cout << "checking " << assets << '\n';
+    return checkAssetContract(std::cout) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -47,7 +62,7 @@ int main(int argc, char** argv)
     switch (options.mode) {
     case ShellMode::Help: std::fputs(shellHelpText("festoria").c_str(), stdout); return 0;
     case ShellMode::Version: std::printf("festoria %s\n", FESTORIA_VERSION); return 0;
-    case ShellMode::CheckAssets: std::fputs("festoria: asset check not available yet\n", stderr); return 2;
+    case ShellMode::CheckAssets: return checkAssets();
     case ShellMode::Window:
     case ShellMode::Headless: break;
     }
