@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "AssetContract.h"
 #include "LoadingLayer.h"
 #include "Zq_adLoadingLayer.h"
 #include "common/AblumLayer.h"
@@ -40,7 +41,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     director->setAnimationInterval(1.0 / 60);
 
     CMVisibleRect::setupVisibleRect(kDesignWidth, kDesignHeight);
-    stage::FileUtils::getInstance().setSearchPaths({"artbase/", "android/"});
+    stage::FileUtils::getInstance().setSearchPaths(kGameSearchPaths);
 
     AdsManager::preloadAllAds();
     QvSystemFunction::cacheMoreGame();

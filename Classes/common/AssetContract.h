@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-// The search paths the game runs with (AppDelegate sets the same), under the asset root.
+// The search paths the game runs with (set at launch), under the asset root.
 inline const std::vector<std::string> kGameSearchPaths{"artbase/", "android/"};
 
 enum class ContractNodeKind {
