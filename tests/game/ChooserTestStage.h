@@ -12,6 +12,7 @@
 #include "UIOpertaion.h"
 #include "support/FakePlatformServices.h"
 #include "support/RecordedAudio.h"
+#include "support/SceneLayers.h"
 #include "support/TestFiles.h"
 
 #include "audio/RecordingAudioBackend.h"
@@ -92,13 +93,7 @@ protected:
     template <class T>
     T* layerOnScreen() const
     {
-        stage::Scene* scene = stage.currentScene();
-        if (!scene)
-            return nullptr;
-        for (stage::Node* child : scene->getChildren())
-            if (auto* layer = dynamic_cast<T*>(child))
-                return layer;
-        return nullptr;
+        return childOf<T>(stage.currentScene());
     }
 
     // How often the effect has been started so far.

@@ -11,6 +11,7 @@
 #include "UIOpertaion.h"
 #include "support/FakePlatformServices.h"
 #include "support/RecordedAudio.h"
+#include "support/SceneLayers.h"
 
 #include "input/EventDispatcher.h"
 #include "io/FileUtils.h"
@@ -29,17 +30,6 @@ using stage::Node;
 using stage::Vec2;
 
 namespace {
-
-template <class T>
-T* childOf(stage::Scene* scene)
-{
-    if (!scene)
-        return nullptr;
-    for (Node* child : scene->getChildren())
-        if (auto* found = dynamic_cast<T*>(child))
-            return found;
-    return nullptr;
-}
 
 const char* const kEntering[] = {"food", "people", "logo", "btn_play", "btn_more"};
 

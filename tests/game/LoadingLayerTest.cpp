@@ -9,6 +9,7 @@
 #include "UIOpertaion.h"
 #include "support/FakePlatformServices.h"
 #include "support/RecordedAudio.h"
+#include "support/SceneLayers.h"
 
 #include "io/FileUtils.h"
 #include "scene/Director.h"
@@ -23,17 +24,6 @@
 using stage::Node;
 
 namespace {
-
-template <class T>
-T* childOf(stage::Scene* scene)
-{
-    if (!scene)
-        return nullptr;
-    for (Node* child : scene->getChildren())
-        if (auto* found = dynamic_cast<T*>(child))
-            return found;
-    return nullptr;
-}
 
 class LoadingLayerTest : public testing::Test {
 protected:
