@@ -1,16 +1,6 @@
-# Shared by the asset pipeline tests: a scratch folder, test points, and a run of the generator.
+# Shared by the asset pipeline tests: the shell test points (support/checks.sh) and a run of the generator.
 # Sourced after ASSETGEN and ASSETS are set.
-workdir=$(mktemp -d)
-trap 'rm -rf "$workdir"' EXIT
-passed=0
-failed=0
-
-# check MESSAGE COMMAND...: one test point; MESSAGE says what was wrong when COMMAND fails.
-check() {
-    local message=$1
-    shift
-    if "$@"; then passed=$((passed + 1)); else echo "FAIL: $message"; failed=$((failed + 1)); fi
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 # generate SOURCE OUT [ARGS...]: the generator with stdout and stderr in files; exit code in $code.
 generate() {
@@ -18,9 +8,4 @@ generate() {
     shift 2
     "$ASSETGEN" --source "$source" --out "$out" "$@" >"$workdir/stdout" 2>"$workdir/stderr"
     code=$?
-}
-
-finish() {
-    echo "$passed passed, $failed failed"
-    [ "$failed" -eq 0 ]
 }

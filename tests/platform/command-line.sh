@@ -5,16 +5,7 @@
 set -uo pipefail
 
 festoria=$1
-workdir=$(mktemp -d)
-trap 'rm -rf "$workdir"' EXIT
-passed=0
-failed=0
-# check MESSAGE COMMAND...: one test point; MESSAGE says what was wrong when COMMAND fails.
-check() {
-    local message=$1
-    shift
-    if "$@"; then passed=$((passed + 1)); else echo "FAIL: $message"; failed=$((failed + 1)); fi
-}
+. "$(dirname "$0")/../support/checks.sh"
 
 # run ARGS...: festoria with stdout and stderr in files; the exit code in $code.
 run() {
@@ -46,5 +37,4 @@ check "the headless shot is '$size', not 90x160" test "$size" = 90x160
 run --headless --frames 1 --frame 90x160 --shot "$workdir/no/such/folder/shot.png" --log-level silent
 check "a shot that cannot be written exited $code, not 1" test "$code" = 1
 
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+finish
