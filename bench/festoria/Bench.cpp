@@ -1,11 +1,13 @@
 #include "FestoriaBench.h"
 
+#include "ScratchFolder.h"
 #include "Statistics.h"
 
 #include "AssetContract.h"
 #include "CMVisibleRect.h"
 
 #include "io/FileUtils.h"
+#include "io/UserDefault.h"
 
 #include <chrono>
 #include <cstdio>
@@ -32,8 +34,29 @@ double millisecondsSince(Clock::time_point start)
 
 }  // namespace
 
-Bench::Bench() = default;
-Bench::~Bench() = default;
+// The stage comes first, so that nodes a benchmark makes before asking for it are not torn down
+// with the previous director.
+Bench::Bench() : _writable(std::make_unique<ScratchFolder>())
+{
+    stage::testkit::StageOptions options;
+    options.frame = {1080, 1920};
+    options.widenToFrame = true;
+    _stage = std::make_unique<stage::testkit::HeadlessStage>(options);
+    stage::FileUtils& files = stage::FileUtils::getInstance();
+    files.setWritablePath(_writable->path());
+    stage::UserDefault::getInstance().setStorePath(_writable->path() + "UserDefault.json");
+    files.setAssetRoot(FESTORIA_RESOURCES);
+    files.setSearchPaths(kGameSearchPaths);
+    // As the game's launch does once the view exists.
+    CMVisibleRect::setupVisibleRect(640, 960);
+}
+
+Bench::~Bench()
+{
+    _stage.reset();
+    // Into the scratch folder while it is there, so no change is left for the next store file.
+    stage::UserDefault::getInstance().flush();
+}
 
 void Bench::measure(const std::string& name, const std::function<void()>& body)
 {
@@ -48,11 +71,16 @@ void Bench::measure(const std::string& name, const std::function<void()>& body)
         const int runs = static_cast<int>(times.size());
         if ((runs >= kMinRuns && spent >= kMinTime) || runs >= kMaxRuns || spent >= kMaxTime)
             break;
-        const Clock::time_point runStart = Clock::now();
-        body();
-        times.push_back(millisecondsSince(runStart));
+        times.push_back(time(body));
     }
     report(name, std::move(times));
+}
+
+double Bench::time(const std::function<void()>& body)
+{
+    const Clock::time_point start = Clock::now();
+    body();
+    return millisecondsSince(start);
 }
 
 void Bench::report(const std::string& name, std::vector<double> milliseconds)
@@ -62,19 +90,6 @@ void Bench::report(const std::string& name, std::vector<double> milliseconds)
     std::fflush(stdout);
 }
 
-stage::testkit::HeadlessStage& Bench::stage()
-{
-    if (!_stage) {
-        stage::testkit::StageOptions options;
-        options.frame = {1080, 1920};
-        options.widenToFrame = true;
-        _stage = std::make_unique<stage::testkit::HeadlessStage>(options);
-        stage::FileUtils::getInstance().setAssetRoot(FESTORIA_RESOURCES);
-        stage::FileUtils::getInstance().setSearchPaths(kGameSearchPaths);
-        // As the game's launch does once the view exists.
-        CMVisibleRect::setupVisibleRect(640, 960);
-    }
-    return *_stage;
-}
+stage::testkit::HeadlessStage& Bench::stage() { return *_stage; }
 
 }  // namespace festoria_bench

@@ -18,6 +18,8 @@
 
 namespace festoria_bench {
 
+class ScratchFolder;
+
 class Bench {
 public:
     Bench();
@@ -28,13 +30,18 @@ public:
     // Times body() (warm-up first, then enough runs for a stable median) and prints one line
     // "NAME median_ms=M p99_ms=P".
     void measure(const std::string& name, const std::function<void()>& body);
-    // Prints the same line for times taken elsewhere (another process, say), in milliseconds.
+    // Prints the same line for times gathered by the benchmark itself (frames of a scene that
+    // must be restarted between runs, times another process reports), in milliseconds.
     void report(const std::string& name, std::vector<double> milliseconds);
-    // A headless stage at 1080 x 1920 with the game's search paths on the built asset pack,
-    // made on first use; each benchmark gets a fresh one.
+    // How long one call of body() takes, in milliseconds.
+    static double time(const std::function<void()>& body);
+    // A headless stage at 1080 x 1920 with the game's search paths on the built asset pack and
+    // the game's widened design. Each benchmark gets a fresh one, ready before its body runs,
+    // with an empty writable folder of its own (a first launch).
     stage::testkit::HeadlessStage& stage();
 
 private:
+    std::unique_ptr<ScratchFolder> _writable;
     std::unique_ptr<stage::testkit::HeadlessStage> _stage;
 };
 
