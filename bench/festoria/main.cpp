@@ -1,5 +1,6 @@
 // festoria-bench [NAME...]: runs the named benchmarks of the game, or all of them, each printing
-// "NAME median_ms=M p99_ms=P" lines on stdout. An unknown name runs nothing and exits 2.
+// "NAME median_ms=M p99_ms=P" lines on stdout. An unknown name runs nothing and exits 2; a
+// benchmark that throws stops the run with exit status 1.
 
 #include "BenchRegistry.h"
 #include "FestoriaBench.h"
@@ -7,6 +8,7 @@
 #include "core/Log.h"
 
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -45,8 +47,13 @@ int main(int argc, char** argv)
     // The scenes' own notes would drown the figures.
     stage::setLogLevel(stage::LogLevel::Warning);
     for (const std::string& name : chosen) {
-        festoria_bench::Bench bench;  // a fresh stage for each
-        benches.at(name)(bench);
+        try {
+            festoria_bench::Bench bench;  // a fresh stage for each
+            benches.at(name)(bench);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "festoria-bench: %s failed: %s\n", name.c_str(), error.what());
+            return 1;
+        }
     }
     return 0;
 }
