@@ -94,6 +94,7 @@ void EventSprite::onTouchMoved(Touch* touch, Event*)
 void EventSprite::onTouchEnded(Touch* touch, Event*)
 {
     _lockMove = false;
+    RefPtr<EventSprite> keepAlive(this);  // a callback may remove the sprite
     const bool inside = isContain(touch);
     if (inside && touchEnded)
         touchEnded(this, getTag(), touch);
@@ -104,6 +105,7 @@ void EventSprite::onTouchEnded(Touch* touch, Event*)
 void EventSprite::onTouchCancle(Touch* touch, Event*)
 {
     _lockMove = false;
+    RefPtr<EventSprite> keepAlive(this);
     if (touchEndedOutside)
         touchEndedOutside(this, getTag(), touch);
 }
