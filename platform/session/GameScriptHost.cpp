@@ -3,8 +3,28 @@
 #include "common/MyDialog.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
+#include "services/ScriptedServices.h"
+#include "testkit/HeadlessStage.h"
 
 namespace festoria {
+
+GameScriptHost::GameScriptHost(stage::Application& game) : EngineHost(launching(game)) {}
+
+GameScriptHost::~GameScriptHost() { uninstallServices(); }
+
+void GameScriptHost::uninstallServices()
+{
+    if (_services && &PlatformServices::current() == _services.get())
+        PlatformServices::install(nullptr);
+}
+
+bool GameScriptHost::start(stage::testkit::HeadlessStage& stage)
+{
+    uninstallServices();
+    _services = std::make_unique<services::ScriptedServices>(stage.view());
+    PlatformServices::install(_services.get());
+    return EngineHost::start(stage);
+}
 
 std::vector<std::string> GameScriptHost::openDialogTexts() const
 {
@@ -18,10 +38,14 @@ std::vector<std::string> GameScriptHost::openDialogTexts() const
     return texts;
 }
 
-bool GameScriptHost::answerServices(const script::ServiceChoice&, std::string& whyNot)
+bool GameScriptHost::answerServices(const script::ServiceChoice& choice, std::string& whyNot)
 {
-    whyNot = "scripted service answers are not available for the game yet";
-    return false;
+    if (!_services) {
+        whyNot = "the game has not started, so there are no services to answer yet";
+        return false;
+    }
+    _services->answer(choice);
+    return true;
 }
 
 }  // namespace festoria
