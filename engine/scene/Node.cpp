@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace stage {
 
@@ -33,7 +34,8 @@ Node::~Node()
         child->_parent = nullptr;
         child->release();
     }
-    for (Component* component : _components) {
+    // Taken out first: a component that lets go of others on its way out finds them gone.
+    for (Component* component : std::exchange(_components, {})) {
         component->onRemove();
         component->setOwner(nullptr);
         component->release();

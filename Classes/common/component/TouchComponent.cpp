@@ -4,6 +4,10 @@
 
 #include "input/EventListenerTouch.h"
 
+namespace {
+const char* const kRestTimer = "checkTouchMove";
+}
+
 DYN_REGISTER_CLASS(TouchComponent);
 
 TouchComponent* TouchComponent::create() { return stage::makeAutoreleased<TouchComponent>(); }
@@ -49,6 +53,16 @@ void TouchComponent::touchMoveLis(stage::Touch*, stage::Event*) {}
 void TouchComponent::touchEndLis(stage::Touch*, stage::Event*) {}
 
 void TouchComponent::touchCanceLis(stage::Touch*, stage::Event*) {}
+
+void TouchComponent::watchRest(bool moving, const Timer& onRest)
+{
+    if (moving)
+        stopRestTimer();
+    else if (!isSchedule(kRestTimer))
+        scheduleOnce(onRest, kRestTimer, kRestDelay);
+}
+
+void TouchComponent::stopRestTimer() { unSchedule(kRestTimer); }
 
 bool TouchComponent::isPointInNode(stage::Node* node, const stage::Vec2& worldPoint)
 {

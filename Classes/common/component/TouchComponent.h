@@ -36,6 +36,16 @@ public:
 
     TouchComponent() = default;  // use create()
 
+protected:
+    // A step longer than this, in points, is a move; shorter ones leave the finger resting.
+    static constexpr float kMoveStep = 4.0f;
+    static constexpr float kRestDelay = 0.4f;
+
+    // While the finger moves the resting timer is off; after a short step it is started, once,
+    // and calls `onRest` after the delay.
+    void watchRest(bool moving, const Timer& onRest);
+    void stopRestTimer();
+
 private:
     bool _swallowTouches = true;
 };

@@ -2,10 +2,6 @@
 
 #include "input/Touch.h"
 
-namespace {
-const char* const kRestTimer = "checkTouchMove";
-}
-
 DYN_REGISTER_CLASS(TouchNodeComponent);
 
 TouchNodeComponent* TouchNodeComponent::create() { return stage::makeAutoreleased<TouchNodeComponent>(); }
@@ -25,10 +21,7 @@ void TouchNodeComponent::touchMoveLis(stage::Touch* touch, stage::Event*)
 {
     _moving = isLongStep(touch);
     dispatcherEventWithData(ComponentTouchMove, touch->getLocation());
-    if (_moving)
-        stopRestTimer();
-    else if (!isSchedule(kRestTimer))
-        scheduleOnce([this](float dt) { checkTouchMove(dt); }, kRestTimer, kRestDelay);
+    watchRest(_moving, [this](float dt) { checkTouchMove(dt); });
 }
 
 void TouchNodeComponent::checkTouchMove(float)
@@ -54,5 +47,3 @@ void TouchNodeComponent::touchCanceLis(stage::Touch*, stage::Event*)
 }
 
 bool TouchNodeComponent::isLongStep(stage::Touch* touch) { return touch->getDelta().length() > kMoveStep; }
-
-void TouchNodeComponent::stopRestTimer() { unSchedule(kRestTimer); }

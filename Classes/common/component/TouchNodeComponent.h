@@ -26,12 +26,7 @@ public:
     TouchNodeComponent() = default;  // use create()
 
 protected:
-    // A step longer than this (in points) counts as moving.
-    static constexpr float kMoveStep = 4.0f;
-    static constexpr float kRestDelay = 0.4f;
-
     static bool isLongStep(stage::Touch* touch);
-    void stopRestTimer();
 
     stage::Vec2 _locationPoint;
     bool _moving = false;

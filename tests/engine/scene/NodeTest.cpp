@@ -48,6 +48,9 @@ public:
     void onEnter() override { record("onEnter"); }
     void onExit() override { record("onExit"); }
 
+protected:
+    void setLog(Log* log) { _log = log; }
+
 private:
     void record(const char* what) { _log->push_back(getName() + "." + what); }
     Log* _log = nullptr;
@@ -204,6 +207,38 @@ TEST_F(NodeTest, ComponentsFollowTheirNodeAndAreFoundByName)
     EXPECT_EQ(kept->getOwner(), nullptr);
     EXPECT_FALSE(node->removeComponent("Audio"));
     node->onExit();
+}
+
+// A component that lets go of a partner component of the same node when it is removed.
+class PartnerComponent : public LoggingComponent {
+public:
+    static PartnerComponent* create(const std::string& name, const std::string& partner, Log* log)
+    {
+        auto* component = makeAutoreleased<PartnerComponent>();
+        component->setName(name);
+        component->setLog(log);
+        component->_partner = partner;
+        return component;
+    }
+    void onRemove() override
+    {
+        LoggingComponent::onRemove();
+        getOwner()->removeComponent(_partner);
+    }
+
+private:
+    std::string _partner;
+};
+
+TEST_F(NodeTest, ComponentsRemovingEachOtherWhileTheirNodeIsFreedAreEachRemovedOnce)
+{
+    Log log;
+    Node* node = Node::create();
+    node->addComponent(PartnerComponent::create("first", "second", &log));
+    node->addComponent(PartnerComponent::create("second", "first", &log));
+    log.clear();
+    pool.drain();
+    EXPECT_EQ(log, (Log{"first.onRemove", "second.onRemove"}));
 }
 
 TEST_F(NodeTest, OpacityAndColourCascadeOnlyFromCascadingParents)
