@@ -18,6 +18,7 @@ struct AssetJob {
     std::string source;  // the recipe file, for messages
     std::string input;   // hash of everything the bytes depend on
     std::function<std::string()> make;
+    bool onContactSheet = true;  // pictures only
 };
 
 }  // namespace assetgen

@@ -120,7 +120,7 @@ int buildPack(const PackOptions& options)
     if (!options.contactSheet.empty()) {
         std::vector<std::string> pictures;
         for (const auto& job : recipes.jobs) {
-            if (job.group == AssetGroup::Pictures)
+            if (job.group == AssetGroup::Pictures && job.onContactSheet)
                 pictures.push_back(job.output);
         }
         writeContactSheet(options.output, pictures, recipes.fontFiles, options.contactSheet);

@@ -5,6 +5,8 @@
 
 #include "Geometry.h"
 #include "Hash.h"
+#include "PictureFamily.h"
+#include "RecipeError.h"
 
 namespace assetgen {
 
@@ -48,7 +50,7 @@ Rgba parseColor(const JsonNode& node, const Palette& palette, const std::optiona
 struct Context {
     const PictureStyle* style;
     const Palette* palette;
-    const std::map<std::string, JsonNode>* parts;
+    const PartLibrary* parts;
     const FontFiles* fonts;
     double outlineWidth;
     double shade;
@@ -245,10 +247,10 @@ PictureNode parseNode(const JsonNode& node, const Context& outer)
         out.children = parseNodes(node.at("group"), ctx);
     } else if (kind == "use") {
         const std::string name = node.at("use").string();
-        auto part = ctx.parts->find(name);
-        if (part == ctx.parts->end())
+        const auto part = ctx.parts->find(name);
+        if (!part)
             node.at("use").fail("unknown part \"" + name + "\"");
-        out.children = part->second.isArray() ? parseNodes(part->second, ctx) : std::vector{parseNode(part->second, ctx)};
+        out.children = part->isArray() ? parseNodes(*part, ctx) : std::vector{parseNode(*part, ctx)};
     } else if (kind == "repeat") {
         const int count = static_cast<int>(node.at("repeat").number());
         if (count < 1 || count > 1000)
@@ -365,9 +367,64 @@ PictureStyle parsePictureStyle(const JsonNode& document)
     return style;
 }
 
+namespace {
+
+// One picture entry (a plain one, or one member of a family worked out already). `inputs` holds
+// what the whole file contributes; the entry and the picture it is "like" are added here.
+PictureJob parsePicture(const JsonNode& entry, const Context& ctx, const std::map<std::string, JsonNode>& byName,
+                        Hasher inputs)
+{
+    entry.allowOnly({"name", "size", "shapes", "shadow", "like", "scale", "grey", "over"});
+    const PictureStyle& shared = *ctx.style;
+    PictureJob job;
+    PictureRecipe& recipe = job.recipe;
+    recipe.output = entry.at("name").string();
+    if (byName.count(recipe.output))
+        entry.at("name").fail("\"" + recipe.output + "\" is named twice");
+
+    // "like": start from another picture of this file (its size, shapes and shadow).
+    const JsonNode* base = &entry;
+    inputs.add(entry.raw().dump());
+    if (auto like = entry.find("like")) {
+        auto target = byName.find(like->string());
+        if (target == byName.end())
+            like->fail("\"" + like->string() + "\" is not an earlier picture of this file");
+        base = &target->second;
+        inputs.add(base->raw().dump());
+    }
+    const JsonNode& shapeSource = entry.has("shapes") ? entry : *base;
+    const JsonNode& sizeSource = entry.has("size") ? entry : *base;
+    auto size = sizeSource.at("size").numbers(2);
+    if (size[0] < 1 || size[1] < 1 || size[0] > 4096 || size[1] > 4096)
+        sizeSource.at("size").fail("a size is between 1 and 4096 in each direction");
+    recipe.width = static_cast<int>(size[0]);
+    recipe.height = static_cast<int>(size[1]);
+    recipe.scale = entry.number("scale", 1);
+    if (recipe.scale <= 0 || recipe.scale * std::max(size[0], size[1]) > 4096)
+        entry.at("scale").fail("the scaled picture must stay within 4096 pixels");
+    recipe.shapes = parseNodes(shapeSource.at("shapes"), ctx);
+    const JsonNode& shadowSource = entry.has("shadow") ? entry : *base;
+    if (auto shadow = shadowSource.find("shadow")) {
+        if (shadow->raw().is_boolean()) {
+            if (shadow->raw().get<bool>())
+                recipe.shadow = shared.shadow;
+        } else {
+            recipe.shadow = parseShadow(*shadow, *ctx.palette, shared.shadow);
+        }
+    }
+    recipe.grey = entry.number("grey", 0);
+    if (auto over = entry.find("over"))
+        recipe.over = parseNodes(*over, ctx);
+    // Parts worked out for a family member are part of what it is made from.
+    job.inputHash = inputs.add(ctx.parts->templated()).hex();
+    return job;
+}
+
+}  // namespace
+
 std::vector<PictureJob> parsePictureGroup(const JsonNode& document, const PictureStyle& shared, const FontFiles& fonts)
 {
-    document.allowOnly({"palette", "parts", "pictures"});
+    document.allowOnly({"palette", "parts", "let", "pictures"});
     Palette palette = shared.palette;
     if (auto own = document.find("palette"))
         palette = parsePalette(*own, palette);
@@ -376,7 +433,13 @@ std::vector<PictureJob> parsePictureGroup(const JsonNode& document, const Pictur
         for (auto& [name, part] : own->members())
             parts.insert_or_assign(name, part);
     }
-    Context ctx{&shared, &palette, &parts, &fonts, shared.outlineWidth, shared.shade, std::nullopt, std::nullopt};
+    std::map<std::string, JsonNode> lets;
+    if (auto own = document.find("let")) {
+        for (auto& [name, value] : own->members())
+            lets.emplace(name, value);
+    }
+    const PartLibrary plainParts(parts);
+    Context ctx{&shared, &palette, &plainParts, &fonts, shared.outlineWidth, shared.shade, std::nullopt, std::nullopt};
 
     Hasher groupHash;
     groupHash.add(shared.fingerprint);
@@ -386,58 +449,33 @@ std::vector<PictureJob> parsePictureGroup(const JsonNode& document, const Pictur
         groupHash.add(own->raw().dump());
     if (auto own = document.find("parts"))
         groupHash.add(own->raw().dump());
-    const std::string groupFingerprint = groupHash.hex();
+    Hasher fileInputs;
+    fileInputs.add(groupHash.hex());
 
     std::map<std::string, JsonNode> byName;
     std::vector<PictureJob> jobs;
+    auto add = [&](PictureJob job, const JsonNode& entry) {
+        byName.emplace(job.recipe.output, entry);
+        jobs.push_back(std::move(job));
+    };
     for (const auto& entry : document.at("pictures").items()) {
-        entry.allowOnly({"name", "size", "shapes", "shadow", "like", "scale", "grey", "over"});
-        PictureJob job;
-        PictureRecipe& recipe = job.recipe;
-        recipe.output = entry.at("name").string();
-        if (byName.count(recipe.output))
-            entry.at("name").fail("\"" + recipe.output + "\" is named twice");
-
-        // "like": start from another picture of this file (its size, shapes and shadow).
-        const JsonNode* base = &entry;
-        std::optional<JsonNode> likeNode;
-        Hasher inputs;
-        inputs.add(groupFingerprint).add(entry.raw().dump());
-        if (auto like = entry.find("like")) {
-            auto target = byName.find(like->string());
-            if (target == byName.end())
-                like->fail("\"" + like->string() + "\" is not an earlier picture of this file");
-            likeNode = target->second;
-            base = &*likeNode;
-            inputs.add(likeNode->raw().dump());
+        if (!entry.has("each")) {
+            add(parsePicture(entry, ctx, byName, fileInputs), entry);
+            continue;
         }
-        const JsonNode& shapeSource = entry.has("shapes") ? entry : *base;
-        const JsonNode& sizeSource = entry.has("size") ? entry : *base;
-        auto size = sizeSource.at("size").numbers(2);
-        if (size[0] < 1 || size[1] < 1 || size[0] > 4096 || size[1] > 4096)
-            sizeSource.at("size").fail("a size is between 1 and 4096 in each direction");
-        recipe.width = static_cast<int>(size[0]);
-        recipe.height = static_cast<int>(size[1]);
-        recipe.scale = entry.number("scale", 1);
-        if (recipe.scale <= 0 || recipe.scale * std::max(size[0], size[1]) > 4096)
-            entry.at("scale").fail("the scaled picture must stay within 4096 pixels");
-        recipe.shapes = parseNodes(shapeSource.at("shapes"), ctx);
-        const JsonNode& shadowSource = entry.has("shadow") ? entry : *base;
-        if (auto shadow = shadowSource.find("shadow")) {
-            if (shadow->raw().is_boolean()) {
-                if (shadow->raw().get<bool>())
-                    recipe.shadow = shared.shadow;
-            } else {
-                recipe.shadow = parseShadow(*shadow, palette, shared.shadow);
+        for (const FamilyMember& member : expandFamily(entry, lets)) {
+            try {
+                const JsonNode worked = member.entryOf(entry);
+                const PartLibrary memberParts(parts, member.values);
+                Context memberCtx = ctx;
+                memberCtx.parts = &memberParts;
+                PictureJob job = parsePicture(worked, memberCtx, byName, fileInputs);
+                job.onContactSheet = member.index < kFamilyMembersOnContactSheet;
+                add(std::move(job), worked);
+            } catch (const RecipeError& error) {
+                throw RecipeError(std::string(error.what()) + " (in the member " + member.label + ")");
             }
         }
-        recipe.grey = entry.number("grey", 0);
-        if (auto over = entry.find("over"))
-            recipe.over = parseNodes(*over, ctx);
-
-        job.inputHash = inputs.hex();
-        byName.emplace(recipe.output, entry);
-        jobs.push_back(std::move(job));
     }
     return jobs;
 }

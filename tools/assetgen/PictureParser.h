@@ -28,10 +28,14 @@ using FontFiles = std::map<std::string, std::string>;
 struct PictureJob {
     PictureRecipe recipe;
     std::string inputHash;  // changes whenever anything that shapes the picture changes
+    bool onContactSheet = true;  // a family shows its first row there, so the sheet stays readable
 };
 
+constexpr int kFamilyMembersOnContactSheet = 6;
+
 PictureStyle parsePictureStyle(const JsonNode& document);
-// One group file: its own palette and parts on top of the shared style, then its pictures.
+// One group file: its own palette, parts and "let" on top of the shared style, then its pictures;
+// an entry with "each" is a family of pictures (PictureFamily.h).
 std::vector<PictureJob> parsePictureGroup(const JsonNode& document, const PictureStyle& shared, const FontFiles& fonts);
 
 }  // namespace assetgen

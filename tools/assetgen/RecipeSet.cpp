@@ -49,6 +49,7 @@ public:
                     auto recipe = std::make_shared<PictureRecipe>(std::move(job.recipe));
                     add(AssetGroup::Pictures, recipe->output, shown, job.inputHash + fontsHash_,
                         [recipe] { return renderPicturePng(*recipe); });
+                    set_.jobs.back().onContactSheet = job.onContactSheet;
                 }
             });
         }

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Picture families: one entry with "each" makes a picture per member, with "{...}" worked out in
+# its names, sizes, colours and in the parts it uses; a member is remade only when what it is made
+# from changes; and a bad family fails with a message naming the place and the member.
+# Usage: families.sh ASSETGEN
+set -uo pipefail
+ASSETGEN=$1
+. "$(dirname "$0")/lib.sh"
+
+src=$workdir/src
+mkdir -p "$src/pictures"
+echo '{}' >"$src/style.json"
+echo '{"files": []}' >"$src/fonts.json"
+cat >"$src/pictures/family.json" <<'JSON'
+{"let": {"colours": ["#ff0000", "#00ff00"], "w": "{10 + 2 * i}"},
+ "parts": {"swatch": {"rect": [0, 0, "{w}", 10], "fill": "{colours[i]}", "outline": false, "shade": 0}},
+ "pictures": [
+  {"name": "dots/dot{i}.png", "each": {"i": 3}, "size": ["{w}", 10], "shapes": [{"use": "swatch"}]},
+  {"name": "grid/t{t}_{i}.png", "each": {"t": [1, 2], "i": 2}, "let": {"w": 8},
+   "size": ["{w * t}", "{4 + i}"], "shapes": [{"rect": [0, 0, 4, 4], "fill": "{colours[i + t]}", "outline": false, "shade": 0}]},
+  {"name": "plain/{i}.png", "size": [4, 4], "shapes": [{"rect": [0, 0, 4, 4], "fill": "#0000ff"}]}
+ ]}
+JSON
+
+# png FILE: "width height r g b" of the picture and its top-left pixel (the first pixel of the
+# first row reads the same whatever PNG filter the row uses).
+png() {
+    python3 - "$1" <<'PY'
+import struct, sys, zlib
+data = open(sys.argv[1], 'rb').read()
+width, height = struct.unpack('>II', data[16:24])
+pos, idat = 8, b''
+while pos < len(data):
+    length, kind = struct.unpack('>I4s', data[pos:pos + 8])
+    if kind == b'IDAT':
+        idat += data[pos + 8:pos + 8 + length]
+    pos += 12 + length
+row = zlib.decompress(idat)
+print(width, height, row[1], row[2], row[3])
+PY
+}
+# expect FILE "W H R G B"
+expect() { check "$1 is $(png "$1" 2>&1), not $2" test "$(png "$1" 2>&1)" = "$2"; }
+
+pack=$workdir/pack
+generate "$src" "$pack"
+check "the family pack exited $code: $(cat "$workdir/stderr")" test "$code" = 0
+check "pictures made: $(grep pictures "$workdir/stdout")" grep -qE "pictures +8 \(8 made" "$workdir/stdout"
+# Sizes from the member's variable through a file-wide let; the list of two colours cycles.
+expect "$pack/dots/dot0.png" "10 10 255 0 0"
+expect "$pack/dots/dot1.png" "12 10 0 255 0"
+expect "$pack/dots/dot2.png" "14 10 255 0 0"
+# Two variables, one starting at 1; the entry's own w wins over the file's.
+expect "$pack/grid/t1_0.png" "8 4 0 255 0"
+expect "$pack/grid/t1_1.png" "8 5 255 0 0"
+expect "$pack/grid/t2_0.png" "16 4 255 0 0"
+expect "$pack/grid/t2_1.png" "16 5 0 255 0"
+# Without "each", braces are only letters.
+check "a plain entry was worked out as a family" test -s "$pack/plain/{i}.png"
+
+# The second colour is used by dot1 (through the part), t1_0 and t2_1 only.
+sed -i 's/"#00ff00"/"#0000ff"/' "$src/pictures/family.json"
+generate "$src" "$pack"
+check "one colour changed: $(grep pictures "$workdir/stdout")" grep -qE "pictures +8 \(3 made" "$workdir/stdout"
+expect "$pack/dots/dot1.png" "12 10 0 0 255"
+expect "$pack/grid/t2_1.png" "16 5 0 0 255"
+
+# damage ^ words the message must hold (every message also names the file)
+cases=(
+  "s/colours\[i\]}/colour[i]}/^parts.swatch.fill: \"{colour[i]}\": unknown name \"colour\" (in the member i=0)"
+  "s/\"i\": 3}/\"i\": 0}/^pictures[0].each.i: a family needs at least one member"
+  "s/\"t\": \[1, 2\]/\"t\": [2, 1]/^the last of a range comes before its first"
+  "s/{10 + 2 \* i}/{10 \/ (1 - i)}/^division by zero (in the member i=1)"
+  "s/\"let\": {\"w\": 8}/\"let\": {\"w\": \"{w + 1}\"}/^\"w\" is defined through itself"
+  "s/\"let\": {\"w\": 8}/\"let\": {\"t\": 8}/^pictures[1].let.t: \"t\" is also a variable of \"each\""
+  "s/{4 + i}/{4 + i/^a \"{\" without its \"}\""
+  "s/{4 + i}/{4 + }/^\"{4 + }\": the expression ends too early"
+  "s/\"{w \* t}\"/\"t{colours}\"/^which only a string of its own can take"
+  "s/dot{i}.png/dot.png/^is named twice (in the member i=1)"
+)
+for entry in "${cases[@]}"; do
+    IFS='^' read -r damage words <<<"$entry"
+    rm -rf "$workdir/bad"
+    cp -r "$src" "$workdir/bad"
+    sed -i "$damage" "$workdir/bad/pictures/family.json"
+    check "$damage: the damage did not change the recipe" bash -c "! cmp -s '$src/pictures/family.json' '$workdir/bad/pictures/family.json'"
+    generate "$workdir/bad" "$workdir/badpack"
+    check "$damage: the generator exited $code" test "$code" = 1
+    check "$damage: the message does not name the file: $(cat "$workdir/stderr")" grep -qF "$workdir/bad/pictures/family.json" "$workdir/stderr"
+    check "$damage: the message lacks '$words': $(cat "$workdir/stderr")" grep -qF "$words" "$workdir/stderr"
+done
+finish

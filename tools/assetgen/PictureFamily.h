@@ -1,0 +1,76 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "JsonNode.h"
+
+namespace assetgen {
+
+// A picture entry with "each" stands for a family of pictures made from one recipe:
+//
+//     {"name": "cake/cake{t}/cake{i}.png", "each": {"t": 5, "i": 28},
+//      "let": {"w": "{widths[t]}"}, "size": ["{w + 20}", 120], "shapes": [{"use": "{designs[i]}"}]}
+//
+// Every string of the entry, and of the parts it uses, may hold "{expression}" (see
+// TemplateExpression.h); a string that is one expression alone takes the expression's value,
+// so numbers and lists can be computed too. Names come from the member's variables, then the
+// entry's "let", then the file's "let" (a name may be defined through other names).
+
+// The values one member of a family sees; works out "{...}" in any part of a recipe.
+class MemberValues {
+public:
+    MemberValues(std::map<std::string, double> variables, std::map<std::string, JsonNode> lets);
+
+    // The node with every "{...}" of its strings replaced; faults name the node's place.
+    nlohmann::json substitute(const JsonNode& node);
+    nlohmann::json lookup(const std::string& name);
+
+private:
+    nlohmann::json expandString(const JsonNode& node);
+
+    std::map<std::string, double> variables_;
+    std::map<std::string, JsonNode> lets_;
+    std::map<std::string, nlohmann::json> resolved_;
+    std::set<std::string> resolving_;
+};
+
+// The parts a picture may "use". For a family member a part holding "{...}" is worked out with
+// the member's values the first time it is used; `templated()` lists what those came to, so
+// the content cache remakes a member when its parts change for it.
+class PartLibrary {
+public:
+    explicit PartLibrary(const std::map<std::string, JsonNode>& parts, std::shared_ptr<MemberValues> values = nullptr);
+
+    std::optional<JsonNode> find(const std::string& name) const;
+    std::string templated() const;
+
+private:
+    const std::map<std::string, JsonNode>& parts_;
+    std::shared_ptr<MemberValues> values_;
+    mutable std::map<std::string, JsonNode> worked_;
+};
+
+struct FamilyMember {
+    std::string label;  // "i=3, t=0", for messages
+    int index = 0;      // place in the family, from 0
+    std::shared_ptr<MemberValues> values;
+
+    // The family's entry without "each" and "let", every "{...}" worked out for this member.
+    JsonNode entryOf(const JsonNode& family) const;
+};
+
+// Members in the order of their variables' names, the last changing fastest. `fileLets` is the
+// file's "let".
+std::vector<FamilyMember> expandFamily(const JsonNode& entry, const std::map<std::string, JsonNode>& fileLets);
+
+// Whether a JSON value holds "{" in any of its strings.
+bool holdsTemplate(const nlohmann::json& value);
+
+}  // namespace assetgen
