@@ -12,12 +12,13 @@ mkdir -p "$src/pictures"
 echo '{}' >"$src/style.json"
 echo '{"files": []}' >"$src/fonts.json"
 cat >"$src/pictures/family.json" <<'JSON'
-{"let": {"colours": ["#ff0000", "#00ff00"], "w": "{10 + 2 * i}"},
+{"let": {"colours": ["#ff0000", "#00ff00"], "w": "{10 + 2 * i}",
+         "looks": [{"fill": "{colours[0]}"}, {"fill": "{colours[1]}"}]},
  "parts": {"swatch": {"rect": [0, 0, "{w}", 10], "fill": "{colours[i]}", "outline": false, "shade": 0}},
  "pictures": [
   {"name": "dots/dot{i}.png", "each": {"i": 3}, "size": ["{w}", 10], "shapes": [{"use": "swatch"}]},
   {"name": "grid/t{t}_{i}.png", "each": {"t": [1, 2], "i": 2}, "let": {"w": 8},
-   "size": ["{w * t}", "{4 + i}"], "shapes": [{"rect": [0, 0, 4, 4], "fill": "{colours[i + t]}", "outline": false, "shade": 0}]},
+   "size": ["{w * t}", "{4 + i}"], "shapes": [{"rect": [0, 0, 4, 4], "fill": "{looks[i + t].fill}", "outline": false, "shade": 0}]},
   {"name": "plain/{i}.png", "size": [4, 4], "shapes": [{"rect": [0, 0, 4, 4], "fill": "#0000ff"}]}
  ]}
 JSON
@@ -50,7 +51,8 @@ check "pictures made: $(grep pictures "$workdir/stdout")" grep -qE "pictures +8 
 expect "$pack/dots/dot0.png" "10 10 255 0 0"
 expect "$pack/dots/dot1.png" "12 10 0 255 0"
 expect "$pack/dots/dot2.png" "14 10 255 0 0"
-# Two variables, one starting at 1; the entry's own w wins over the file's.
+# Two variables, one starting at 1; the entry's own w wins over the file's; a list of objects
+# whose values use another list.
 expect "$pack/grid/t1_0.png" "8 4 0 255 0"
 expect "$pack/grid/t1_1.png" "8 5 255 0 0"
 expect "$pack/grid/t2_0.png" "16 4 255 0 0"
@@ -77,6 +79,7 @@ cases=(
   "s/{4 + i}/{4 + }/^\"{4 + }\": the expression ends too early"
   "s/\"{w \* t}\"/\"t{colours}\"/^which only a string of its own can take"
   "s/dot{i}.png/dot.png/^is named twice (in the member i=1)"
+  "s/looks\[i + t\].fill/looks[i + t].colour/^.colour needs an object with \"colour\""
 )
 for entry in "${cases[@]}"; do
     IFS='^' read -r damage words <<<"$entry"

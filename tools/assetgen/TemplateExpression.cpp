@@ -128,10 +128,22 @@ private:
         return postfix(primary());
     }
 
-    // list[index], as often as it is written (a list of lists takes two).
+    // list[index] and object.key, as often as they are written (designs[i].frosting).
     Json postfix(Json value)
     {
-        while (take('[')) {
+        while (true) {
+            if (take('.')) {
+                skipSpace();
+                const std::string key = identifier();
+                if (key.empty())
+                    fault("a name must follow \".\"");
+                if (!value.is_object() || !value.contains(key))
+                    fault("." + key + " needs an object with \"" + key + "\", not " + value.dump());
+                value = Json(value[key]);
+                continue;
+            }
+            if (!take('['))
+                return value;
             const double index = asNumber(sum(), "an index");
             if (!take(']'))
                 fault("missing \"]\"");
@@ -143,7 +155,6 @@ private:
                 at += size;
             value = Json(value[static_cast<size_t>(at)]);
         }
-        return value;
     }
 
     Json primary()
