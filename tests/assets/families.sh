@@ -19,7 +19,9 @@ cat >"$src/pictures/family.json" <<'JSON'
   {"name": "dots/dot{i}.png", "each": {"i": 3}, "size": ["{w}", 10], "shapes": [{"use": "swatch"}]},
   {"name": "grid/t{t}_{i}.png", "each": {"t": [1, 2], "i": 2}, "let": {"w": 8},
    "size": ["{w * t}", "{4 + i}"], "shapes": [{"rect": [0, 0, 4, 4], "fill": "{looks[i + t].fill}", "outline": false, "shade": 0}]},
-  {"name": "plain/{i}.png", "size": [4, 4], "shapes": [{"rect": [0, 0, 4, 4], "fill": "#0000ff"}]}
+  {"name": "plain/{i}.png", "size": [4, 4], "shapes": [{"rect": [0, 0, 4, 4], "fill": "#0000ff"}]},
+  {"name": "plain/swatch.png", "size": [6, 6], "shapes": [{"use": "swatch", "let": {"w": 6, "i": 1}}]},
+  {"name": "both/{k}.png", "each": {"k": 2}, "size": [4, 4], "shapes": [{"use": "swatch", "let": {"i": "{1 - k}"}}]}
  ]}
 JSON
 
@@ -46,7 +48,7 @@ expect() { check "$1 is $(png "$1" 2>&1), not $2" test "$(png "$1" 2>&1)" = "$2"
 pack=$workdir/pack
 generate "$src" "$pack"
 check "the family pack exited $code: $(cat "$workdir/stderr")" test "$code" = 0
-check "pictures made: $(grep pictures "$workdir/stdout")" grep -qE "pictures +8 \(8 made" "$workdir/stdout"
+check "pictures made: $(grep pictures "$workdir/stdout")" grep -qE "pictures +11 \(11 made" "$workdir/stdout"
 # Sizes from the member's variable through a file-wide let; the list of two colours cycles.
 expect "$pack/dots/dot0.png" "10 10 255 0 0"
 expect "$pack/dots/dot1.png" "12 10 0 255 0"
@@ -57,13 +59,17 @@ expect "$pack/grid/t1_0.png" "8 4 0 255 0"
 expect "$pack/grid/t1_1.png" "8 5 255 0 0"
 expect "$pack/grid/t2_0.png" "16 4 255 0 0"
 expect "$pack/grid/t2_1.png" "16 5 0 255 0"
-# Without "each", braces are only letters.
+# Without "each", braces are only letters; a part that a "use" gives names works them out
+# anywhere, the family's own names underneath.
 check "a plain entry was worked out as a family" test -s "$pack/plain/{i}.png"
+expect "$pack/plain/swatch.png" "6 6 0 255 0"
+expect "$pack/both/0.png" "4 4 0 255 0"
+expect "$pack/both/1.png" "4 4 255 0 0"
 
-# The second colour is used by dot1 (through the part), t1_0 and t2_1 only.
+# The second colour is used by dot1 (through the part), t1_0, t2_1, the swatch and both/0 only.
 sed -i 's/"#00ff00"/"#0000ff"/' "$src/pictures/family.json"
 generate "$src" "$pack"
-check "one colour changed: $(grep pictures "$workdir/stdout")" grep -qE "pictures +8 \(3 made" "$workdir/stdout"
+check "one colour changed: $(grep pictures "$workdir/stdout")" grep -qE "pictures +11 \(5 made" "$workdir/stdout"
 expect "$pack/dots/dot1.png" "12 10 0 0 255"
 expect "$pack/grid/t2_1.png" "16 5 0 0 255"
 
@@ -80,6 +86,8 @@ cases=(
   "s/\"{w \* t}\"/\"t{colours}\"/^which only a string of its own can take"
   "s/dot{i}.png/dot.png/^is named twice (in the member i=1)"
   "s/looks\[i + t\].fill/looks[i + t].colour/^.colour needs an object with \"colour\""
+  "s/\"let\": {\"i\": \"{1 - k}\"}/\"let\": {\"k\": 0}/^\"k\" is a variable of \"each\" and keeps its value"
+  "s/\"size\": \[4, 4\], \"shapes\": \[{\"rect\"/\"size\": [4, 4], \"shapes\": [{\"let\": {}, \"rect\"/^\"let\" gives names to a part"
 )
 for entry in "${cases[@]}"; do
     IFS='^' read -r damage words <<<"$entry"

@@ -116,6 +116,17 @@ Json MemberValues::lookup(const std::string& name)
     return resolved_[name] = std::move(value);
 }
 
+std::shared_ptr<MemberValues> MemberValues::with(const JsonNode& let) const
+{
+    std::map<std::string, JsonNode> lets = lets_;
+    for (const auto& [name, value] : let.members()) {
+        if (variables_.count(name))
+            value.fail("\"" + name + "\" is a variable of \"each\" and keeps its value");
+        lets.insert_or_assign(name, value);
+    }
+    return std::make_shared<MemberValues>(variables_, std::move(lets));
+}
+
 Json MemberValues::substitute(const JsonNode& node)
 {
     const Json& raw = node.raw();
@@ -193,17 +204,21 @@ PartLibrary::PartLibrary(const std::map<std::string, JsonNode>& parts, std::shar
 {
 }
 
-std::optional<JsonNode> PartLibrary::find(const std::string& name) const
+std::optional<JsonNode> PartLibrary::find(const std::string& name, const std::optional<JsonNode>& let) const
 {
     auto part = parts_.find(name);
     if (part == parts_.end())
         return std::nullopt;
-    if (!values_ || !holdsTemplate(part->second.raw()))
+    if (!holdsTemplate(part->second.raw()) && !let)
         return part->second;
-    if (auto done = worked_.find(name); done != worked_.end())
+    const std::string key = name + (let ? "|" + let->raw().dump() : "");
+    if (auto done = worked_.find(key); done != worked_.end())
         return done->second;
-    JsonNode worked = standalone(values_->substitute(part->second), part->second, part->second.where());
-    return worked_.emplace(name, std::move(worked)).first->second;
+    std::shared_ptr<MemberValues> values = values_;
+    if (let)
+        values = values->with(*let);
+    JsonNode worked = standalone(values->substitute(part->second), part->second, part->second.where());
+    return worked_.emplace(key, std::move(worked)).first->second;
 }
 
 std::string PartLibrary::templated() const

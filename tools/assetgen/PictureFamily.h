@@ -31,6 +31,8 @@ public:
     // The node with every "{...}" of its strings replaced; faults name the node's place.
     nlohmann::json substitute(const JsonNode& node);
     nlohmann::json lookup(const std::string& name);
+    // These values with some names given new values (a "use" with its own "let").
+    std::shared_ptr<MemberValues> with(const JsonNode& let) const;
 
 private:
     nlohmann::json expandString(const JsonNode& node);
@@ -41,20 +43,23 @@ private:
     std::set<std::string> resolving_;
 };
 
-// The parts a picture may "use". For a family member a part holding "{...}" is worked out with
-// the member's values the first time it is used; `templated()` lists what those came to, so
-// the content cache remakes a member when its parts change for it.
+// The parts a picture may "use". A part holding "{...}" is worked out the first time it is used:
+// with a family member's values, and with the names a "use" gives it in its own "let" (so one
+// part can draw the same design on two tiers of different sizes). `templated()` lists what they
+// came to, so the content cache remakes a picture when its parts change for it.
 class PartLibrary {
 public:
-    explicit PartLibrary(const std::map<std::string, JsonNode>& parts, std::shared_ptr<MemberValues> values = nullptr);
+    // `values`: a family member's; without them only the file's "let" and a use's own are known.
+    PartLibrary(const std::map<std::string, JsonNode>& parts, std::shared_ptr<MemberValues> values);
 
-    std::optional<JsonNode> find(const std::string& name) const;
+    // `let`: the names the "use" gives the part, if any.
+    std::optional<JsonNode> find(const std::string& name, const std::optional<JsonNode>& let) const;
     std::string templated() const;
 
 private:
     const std::map<std::string, JsonNode>& parts_;
     std::shared_ptr<MemberValues> values_;
-    mutable std::map<std::string, JsonNode> worked_;
+    mutable std::map<std::string, JsonNode> worked_;  // by part name and the use's let
 };
 
 struct FamilyMember {

@@ -207,7 +207,7 @@ PictureNode parseNode(const JsonNode& node, const Context& outer)
     node.allowOnly({"circle", "ellipse", "rect", "poly", "star", "heart", "path", "text", "group", "use",
                     "repeat", "radius", "fill", "stroke", "width", "shade", "outline", "outline_color",
                     "opacity", "translate", "rotate", "scale", "about", "clip", "shapes", "step", "cycle",
-                    "accent", "font", "size", "at", "align", "wobble", "spacing", "merge"});
+                    "accent", "font", "size", "at", "align", "wobble", "spacing", "merge", "let"});
     std::string kind;
     for (auto candidate : kKinds) {
         if (node.has(candidate)) {
@@ -219,6 +219,8 @@ PictureNode parseNode(const JsonNode& node, const Context& outer)
     if (kind.empty())
         node.fail("a shape needs one of circle, ellipse, rect, poly, star, heart, path, text, group, use, repeat");
 
+    if (node.has("let") && kind != "use")
+        node.at("let").fail("\"let\" gives names to a part, so it goes with \"use\"");
     Context ctx = outer;
     ctx.depth++;
     if (auto accent = node.find("accent"))
@@ -247,7 +249,7 @@ PictureNode parseNode(const JsonNode& node, const Context& outer)
         out.children = parseNodes(node.at("group"), ctx);
     } else if (kind == "use") {
         const std::string name = node.at("use").string();
-        const auto part = ctx.parts->find(name);
+        const auto part = ctx.parts->find(name, node.find("let"));
         if (!part)
             node.at("use").fail("unknown part \"" + name + "\"");
         out.children = part->isArray() ? parseNodes(*part, ctx) : std::vector{parseNode(*part, ctx)};
@@ -438,7 +440,8 @@ std::vector<PictureJob> parsePictureGroup(const JsonNode& document, const Pictur
         for (auto& [name, value] : own->members())
             lets.emplace(name, value);
     }
-    const PartLibrary plainParts(parts);
+    // A plain picture knows the file's "let" only, in the parts it uses with a "let" of their own.
+    const PartLibrary plainParts(parts, std::make_shared<MemberValues>(std::map<std::string, double>{}, lets));
     Context ctx{&shared, &palette, &plainParts, &fonts, shared.outlineWidth, shared.shade, std::nullopt, std::nullopt};
 
     Hasher groupHash;
