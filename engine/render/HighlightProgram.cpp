@@ -24,7 +24,7 @@ void HighlightProgram::apply(uint32_t* pixels, size_t count) const
 
 EffectProgram* HighlightProgram::clone() const
 {
-    auto* copy = new HighlightProgram();
+    auto* copy = new HighlightProgram(getName());
     copy->_uniforms = _uniforms;
     copy->autorelease();
     return copy;

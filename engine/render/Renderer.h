@@ -97,6 +97,7 @@ class EffectProgram : public Ref {
 public:
     void setUniform(const std::string& name, float value) { _uniforms[name] = value; }
     float getUniform(const std::string& name, float fallback = 0.0f) const;
+    bool hasUniform(const std::string& name) const { return _uniforms.count(name) != 0; }
     const std::string& getName() const { return _name; }
     // Rewrites premultiplied pixels in place; results stay valid premultiplied values.
     virtual void apply(uint32_t* pixels, size_t count) const = 0;

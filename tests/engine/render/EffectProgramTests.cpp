@@ -35,6 +35,22 @@ TEST_F(HighlightTest, RegisteredAtStartAndClonedWithItsUniforms)
     EXPECT_FLOAT_EQ(copy->getUniform("highLight"), 1.3f);
     copy->setUniform("highLight", 2.0f);
     EXPECT_FLOAT_EQ(highlight->getUniform("highLight"), 1.3f);
+    EXPECT_TRUE(copy->hasUniform("highLight"));
+    EXPECT_FALSE(copy->hasUniform("glow"));
+}
+
+TEST_F(HighlightTest, UnderAnotherNameKeepsItsNameAndUniformWhenCloned)
+{
+    RefPtr<EffectProgram> named = makeAutoreleased<HighlightProgram>("glow");
+    named->setUniform("highLight", 1.3f);
+    RefPtr<EffectProgram> copy = named->clone();
+    EXPECT_EQ(copy->getName(), "glow");
+    EXPECT_FLOAT_EQ(copy->getUniform("highLight"), 1.3f);
+    highlight->setUniform("highLight", 1.3f);
+    const Surface &a = *draw(highlight)->surface(), &b = *draw(copy)->surface();
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(at(a, x, y), at(b, x, y)) << x << "," << y;
 }
 
 TEST_F(HighlightTest, AtOneLeavesPixelsExactlyUnchanged)
