@@ -14,13 +14,14 @@ echo '{"files": []}' >"$src/fonts.json"
 cat >"$src/pictures/family.json" <<'JSON'
 {"let": {"colours": ["#ff0000", "#00ff00"], "w": "{10 + 2 * i}",
          "looks": [{"fill": "{colours[0]}"}, {"fill": "{colours[1]}"}]},
- "parts": {"swatch": {"rect": [0, 0, "{w}", 10], "fill": "{colours[i]}", "outline": false, "shade": 0}},
+ "parts": {"swatch": {"rect": [0, 0, "{w}", 10], "fill": "{colours[i]}", "outline": false, "shade": 0},
+           "framed": [{"use": "swatch"}]},
  "pictures": [
   {"name": "dots/dot{i}.png", "each": {"i": 3}, "size": ["{w}", 10], "shapes": [{"use": "swatch"}]},
   {"name": "grid/t{t}_{i}.png", "each": {"t": [1, 2], "i": 2}, "let": {"w": 8},
    "size": ["{w * t}", "{4 + i}"], "shapes": [{"rect": [0, 0, 4, 4], "fill": "{looks[i + t].fill}", "outline": false, "shade": 0}]},
   {"name": "plain/{i}.png", "size": [4, 4], "shapes": [{"rect": [0, 0, 4, 4], "fill": "#0000ff"}]},
-  {"name": "plain/swatch.png", "size": [6, 6], "shapes": [{"use": "swatch", "let": {"w": 6, "i": 1}}]},
+  {"name": "plain/swatch.png", "size": [6, 6], "shapes": [{"use": "framed", "let": {"w": 6, "i": 1}}]},
   {"name": "both/{k}.png", "each": {"k": 2}, "size": [4, 4], "shapes": [{"use": "swatch", "let": {"i": "{1 - k}"}}]}
  ]}
 JSON
@@ -60,7 +61,7 @@ expect "$pack/grid/t1_1.png" "8 5 255 0 0"
 expect "$pack/grid/t2_0.png" "16 4 255 0 0"
 expect "$pack/grid/t2_1.png" "16 5 0 255 0"
 # Without "each", braces are only letters; a part that a "use" gives names works them out
-# anywhere, the family's own names underneath.
+# anywhere, and so do the parts it uses; the family's own names lie underneath.
 check "a plain entry was worked out as a family" test -s "$pack/plain/{i}.png"
 expect "$pack/plain/swatch.png" "6 6 0 255 0"
 expect "$pack/both/0.png" "4 4 0 255 0"

@@ -124,7 +124,9 @@ std::shared_ptr<MemberValues> MemberValues::with(const JsonNode& let) const
             value.fail("\"" + name + "\" is a variable of \"each\" and keeps its value");
         lets.insert_or_assign(name, value);
     }
-    return std::make_shared<MemberValues>(variables_, std::move(lets));
+    auto values = std::make_shared<MemberValues>(variables_, std::move(lets));
+    values->signature_ = signature_ + "|" + let.raw().dump();
+    return values;
 }
 
 Json MemberValues::substitute(const JsonNode& node)
@@ -199,26 +201,22 @@ Json MemberValues::expandString(const JsonNode& node)
     return result;
 }
 
-PartLibrary::PartLibrary(const std::map<std::string, JsonNode>& parts, std::shared_ptr<MemberValues> values)
-    : parts_(parts), values_(std::move(values))
-{
-}
-
-std::optional<JsonNode> PartLibrary::find(const std::string& name, const std::optional<JsonNode>& let) const
+std::optional<PartLibrary::Found> PartLibrary::find(const std::string& name, const std::shared_ptr<MemberValues>& values,
+                                                    const std::optional<JsonNode>& let) const
 {
     auto part = parts_.find(name);
     if (part == parts_.end())
         return std::nullopt;
-    if (!holdsTemplate(part->second.raw()) && !let)
-        return part->second;
-    const std::string key = name + (let ? "|" + let->raw().dump() : "");
-    if (auto done = worked_.find(key); done != worked_.end())
-        return done->second;
-    std::shared_ptr<MemberValues> values = values_;
-    if (let)
-        values = values->with(*let);
-    JsonNode worked = standalone(values->substitute(part->second), part->second, part->second.where());
-    return worked_.emplace(key, std::move(worked)).first->second;
+    std::shared_ptr<MemberValues> inForce = let ? values->with(*let) : values;
+    if (!holdsTemplate(part->second.raw()))
+        return Found{part->second, inForce};
+    const std::string key = name + inForce->signature();
+    auto done = worked_.find(key);
+    if (done == worked_.end()) {
+        JsonNode worked = standalone(inForce->substitute(part->second), part->second, part->second.where());
+        done = worked_.emplace(key, std::move(worked)).first;
+    }
+    return Found{done->second, inForce};
 }
 
 std::string PartLibrary::templated() const

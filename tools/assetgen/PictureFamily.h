@@ -33,33 +33,40 @@ public:
     nlohmann::json lookup(const std::string& name);
     // These values with some names given new values (a "use" with its own "let").
     std::shared_ptr<MemberValues> with(const JsonNode& let) const;
+    // Tells these values from others of the same member: the lets given on the way here.
+    const std::string& signature() const { return signature_; }
 
 private:
     nlohmann::json expandString(const JsonNode& node);
 
+    std::string signature_;
     std::map<std::string, double> variables_;
     std::map<std::string, JsonNode> lets_;
     std::map<std::string, nlohmann::json> resolved_;
     std::set<std::string> resolving_;
 };
 
-// The parts a picture may "use". A part holding "{...}" is worked out the first time it is used:
-// with a family member's values, and with the names a "use" gives it in its own "let" (so one
-// part can draw the same design on two tiers of different sizes). `templated()` lists what they
-// came to, so the content cache remakes a picture when its parts change for it.
+// The parts a picture may "use". A part holding "{...}" is worked out the first time it is used
+// with the values in force there: a family member's, plus the names every enclosing "use" gave
+// in its own "let" (so one part can draw the same design on two tiers of different sizes, and
+// the parts it uses see the same names). `templated()` lists what they came to, so the content
+// cache remakes a picture when its parts change for it. One library serves one picture.
 class PartLibrary {
 public:
-    // `values`: a family member's; without them only the file's "let" and a use's own are known.
-    PartLibrary(const std::map<std::string, JsonNode>& parts, std::shared_ptr<MemberValues> values);
+    explicit PartLibrary(const std::map<std::string, JsonNode>& parts) : parts_(parts) {}
 
-    // `let`: the names the "use" gives the part, if any.
-    std::optional<JsonNode> find(const std::string& name, const std::optional<JsonNode>& let) const;
+    struct Found {
+        JsonNode part;
+        std::shared_ptr<MemberValues> values;  // what the part's own uses go on with
+    };
+    // `let`: the names this "use" gives the part, if any.
+    std::optional<Found> find(const std::string& name, const std::shared_ptr<MemberValues>& values,
+                              const std::optional<JsonNode>& let) const;
     std::string templated() const;
 
 private:
     const std::map<std::string, JsonNode>& parts_;
-    std::shared_ptr<MemberValues> values_;
-    mutable std::map<std::string, JsonNode> worked_;  // by part name and the use's let
+    mutable std::map<std::string, JsonNode> worked_;  // by part name and values' signature
 };
 
 struct FamilyMember {

@@ -51,6 +51,7 @@ struct Context {
     const PictureStyle* style;
     const Palette* palette;
     const PartLibrary* parts;
+    std::shared_ptr<MemberValues> values;  // what "{...}" in the parts used here means
     const FontFiles* fonts;
     double outlineWidth;
     double shade;
@@ -249,10 +250,11 @@ PictureNode parseNode(const JsonNode& node, const Context& outer)
         out.children = parseNodes(node.at("group"), ctx);
     } else if (kind == "use") {
         const std::string name = node.at("use").string();
-        const auto part = ctx.parts->find(name, node.find("let"));
-        if (!part)
+        const auto found = ctx.parts->find(name, ctx.values, node.find("let"));
+        if (!found)
             node.at("use").fail("unknown part \"" + name + "\"");
-        out.children = part->isArray() ? parseNodes(*part, ctx) : std::vector{parseNode(*part, ctx)};
+        ctx.values = found->values;
+        out.children = found->part.isArray() ? parseNodes(found->part, ctx) : std::vector{parseNode(found->part, ctx)};
     } else if (kind == "repeat") {
         const int count = static_cast<int>(node.at("repeat").number());
         if (count < 1 || count > 1000)
@@ -440,9 +442,9 @@ std::vector<PictureJob> parsePictureGroup(const JsonNode& document, const Pictur
         for (auto& [name, value] : own->members())
             lets.emplace(name, value);
     }
-    // A plain picture knows the file's "let" only, in the parts it uses with a "let" of their own.
-    const PartLibrary plainParts(parts, std::make_shared<MemberValues>(std::map<std::string, double>{}, lets));
-    Context ctx{&shared, &palette, &plainParts, &fonts, shared.outlineWidth, shared.shade, std::nullopt, std::nullopt};
+    // A plain picture knows the file's "let" only, in the parts it uses.
+    const auto fileValues = std::make_shared<MemberValues>(std::map<std::string, double>{}, lets);
+    Context ctx{&shared, &palette, nullptr, fileValues, &fonts, shared.outlineWidth, shared.shade, std::nullopt, std::nullopt};
 
     Hasher groupHash;
     groupHash.add(shared.fingerprint);
@@ -463,15 +465,18 @@ std::vector<PictureJob> parsePictureGroup(const JsonNode& document, const Pictur
     };
     for (const auto& entry : document.at("pictures").items()) {
         if (!entry.has("each")) {
+            const PartLibrary pictureParts(parts);
+            ctx.parts = &pictureParts;
             add(parsePicture(entry, ctx, byName, fileInputs), entry);
             continue;
         }
         for (const FamilyMember& member : expandFamily(entry, lets)) {
             try {
                 const JsonNode worked = member.entryOf(entry);
-                const PartLibrary memberParts(parts, member.values);
+                const PartLibrary memberParts(parts);
                 Context memberCtx = ctx;
                 memberCtx.parts = &memberParts;
+                memberCtx.values = member.values;
                 PictureJob job = parsePicture(worked, memberCtx, byName, fileInputs);
                 job.onContactSheet = member.index < kFamilyMembersOnContactSheet;
                 add(std::move(job), worked);
