@@ -240,7 +240,10 @@ void TouchMoveComponent::backToStart()
 void TouchMoveComponent::bakeToStartEnd(float)
 {
     restoreZOrder();
-    if (getOwner() && _startPosition)
-        getOwner()->setPosition(*_startPosition);
+    if (Node* owner = getOwner(); owner && _startPosition) {
+        // The flight's last step would still add its own remainder to the exact position.
+        owner->stopActionByTag(kSpringBackTag);
+        owner->setPosition(*_startPosition);
+    }
     dispatcherEvent(ComponentTouchCancle);
 }
