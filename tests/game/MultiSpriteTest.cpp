@@ -360,6 +360,24 @@ TEST_F(MultiSpriteTest, WhenTheSecondFingerLiftsTheFirstGoesOnFromWhereItIs)
     }
 }
 
+TEST_F(MultiSpriteTest, AFingerDownWhileTheSpriteChangesParentIsForgotten)
+{
+    down(0, kCentre);
+    // As scenes do when a sticker lands: its listener is taken away and the lift goes unheard.
+    stage::Node* container = scene.addNode({640, 960}, {0, 0}, {0, 0});
+    sprite->retain();
+    sprite->removeFromParent();
+    container->addChild(sprite);
+    sprite->release();
+    up(0, kCentre);
+
+    // A new finger is the first again: it drags, it does not pinch with the lost one.
+    startMoving();
+    moveTo(0, kCentre + Vec2{11, 0});
+    expectAt(sprite->getPosition(), kCentre + Vec2{11, 0}, "dragged");
+    EXPECT_EQ(sprite->getScale(), 1.0f);
+}
+
 TEST_F(MultiSpriteTest, ResetGoesBackToWhereTheSpriteStoodBeforeItsFirstTouch)
 {
     sprite->setAnchorPoint({0.25f, 0.5f});

@@ -117,6 +117,12 @@ void MultiSprite::onTouchEnded(Touch* touch, Event*)
 
 void MultiSprite::onTouchCancle(Touch* touch, Event* event) { onTouchEnded(touch, event); }
 
+void MultiSprite::onExitTransitionDidStart()
+{
+    EventSprite::onExitTransitionDidStart();
+    touches.clear();
+}
+
 void MultiSprite::moveOneFinger(const Vec2& location)
 {
     if (gesture == GESTURE_UNDECIDED) {

@@ -37,6 +37,8 @@ public:
     void onTouchMoved(stage::Touch* touch, stage::Event* event) override;
     void onTouchEnded(stage::Touch* touch, stage::Event* event) override;
     void onTouchCancle(stage::Touch* touch, stage::Event* event) override;
+    // The listener goes away and never hears how the fingers down now end: forget them.
+    void onExitTransitionDidStart() override;
 
     // World coordinates; every point of the polygon must stay inside it. Null: no limit.
     virtual ZqPolygon* getLimit() const { return limit.get(); }
