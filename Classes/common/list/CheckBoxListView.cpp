@@ -32,8 +32,8 @@ void CheckBoxListView::setContainer(Node* node)
         if (auto* box = dynamic_cast<CheckBox*>(descendant))
             box->addEventListener([this, box](stage::Ref*, CheckBox::EventType) { onTabEvent(box); });
     });
-    if (container && pageStep == -1 && container->getChildrenCount() >= 2) {
-        const auto& children = container->getChildren();
+    if (container && pageStep == -1 && tabs().size() >= 2) {
+        const auto& children = tabs();
         pageStep = static_cast<int32_t>(children[1]->getPositionX() - children[0]->getPositionX());
     }
 }
@@ -43,20 +43,28 @@ stage::ui::ScrollView* CheckBoxListView::getListView() const
     return dynamic_cast<stage::ui::ScrollView*>(container);
 }
 
+const std::vector<Node*>& CheckBoxListView::tabs() const
+{
+    // A scroll view keeps its content in its inner container.
+    if (stage::ui::ScrollView* list = getListView())
+        return list->getInnerContainer()->getChildren();
+    return container->getChildren();
+}
+
 size_t CheckBoxListView::indexOf(CheckBox* box) const
 {
     if (!container)
         return kNoIndex;
-    const auto& children = container->getChildren();
+    const auto& children = tabs();
     const auto found = std::find(children.begin(), children.end(), box);
     return found == children.end() ? kNoIndex : static_cast<size_t>(found - children.begin());
 }
 
 void CheckBoxListView::chooseIndex(size_t index)
 {
-    if (!container || index >= container->getChildrenCount())
+    if (!container || index >= tabs().size())
         return;
-    Node* child = container->getChildren()[index];
+    Node* child = tabs()[index];
     if (child == current)
         return;
     if (current)

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace stage {
 class Node;
@@ -17,7 +18,8 @@ class ScrollView;
 
 class CheckBoxListView {
 public:
-    // The tab and its position among the container's direct children (kNoIndex when it is not one).
+    // The tab and its position among the container's direct children (kNoIndex when it is not one;
+    // for a scroll-view container, among the children of its content).
     using TabCallback = std::function<void(stage::ui::CheckBox* box, size_t index)>;
     static constexpr size_t kNoIndex = static_cast<size_t>(-1);
     static constexpr float kPageScrollSeconds = 0.2f;
@@ -53,6 +55,8 @@ public:
     void nextScoll();
 
 private:
+    // The container's direct children (a scroll view's content).
+    const std::vector<stage::Node*>& tabs() const;
     void onTabEvent(stage::ui::CheckBox* box);
     size_t indexOf(stage::ui::CheckBox* box) const;
     void scrollByPages(int pages);

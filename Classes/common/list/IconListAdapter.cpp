@@ -68,8 +68,7 @@ bool IconListAdapter::tapCell(EventSprite* cell, size_t index)
     if (itemClick) {
         // The scene may refill the list from its callback, which releases this adapter.
         stage::RefPtr<IconListAdapter> keepAlive(this);
-        ItemClick callback = itemClick;
-        callback(cell, index, scrollView);
+        itemClick(cell, index, scrollView);
     }
     return true;
 }

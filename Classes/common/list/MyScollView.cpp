@@ -150,14 +150,18 @@ void MyScollView::releasePressedItem()
 
 bool MyScollView::touchDown(EventSprite* cell, int, Touch* touch)
 {
-    if (liftLayerHoldsNodes())
-        return cell->getParent() == liftLayer;
-    if (!isVisible())
-        return false;
-    if (isClippingEnabled() && !Rect{Vec2{}, _contentSize}.containsPoint(convertToNodeSpace(touch->getLocation())))
-        return false;
-    pressedItem = cell;
-    // The list may not hear this touch (a cell outside an unclipped view): start it afresh here.
+    if (liftLayerHoldsNodes()) {
+        if (cell->getParent() != liftLayer)
+            return false;
+    } else {
+        if (!isVisible())
+            return false;
+        if (isClippingEnabled() && !Rect{Vec2{}, _contentSize}.containsPoint(convertToNodeSpace(touch->getLocation())))
+            return false;
+        pressedItem = cell;
+    }
+    // The list may not hear this touch (a lifted cell, a cell outside an unclipped view): start
+    // it afresh here.
     moved = false;
     return true;
 }
