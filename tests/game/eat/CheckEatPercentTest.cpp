@@ -64,7 +64,8 @@ protected:
     // An opaque square of `side` points at `position` (its lower-left corner) in the layer.
     stage::Sprite* addSquare(float side, Vec2 position, stage::Color3B color = kFoodColor)
     {
-        stage::Sprite* square = createDisc(static_cast<int>(side), side, color);  // a disc wider than its square
+        // A disc of radius `side` covers its whole square picture.
+        stage::Sprite* square = createDisc(static_cast<int>(side), side, color);
         square->setAnchorPoint({0, 0});
         square->setPosition(position);
         layer->addChild(square);
@@ -275,7 +276,6 @@ TEST_F(CheckEatPercentTest, BitesOfAFoodRaiseTheShareAndAddUp)
 {
     EatSprite* food = addFood(false);
     ObservedCheck* check = addCheck({food});
-    check->percentCallback = [this](float share) { reports.push_back(share); };
     check->setEnabled(true);
     stage.step(120);
     const double whole = std::numbers::pi * kFoodRadius * kFoodRadius;
