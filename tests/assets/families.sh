@@ -13,13 +13,13 @@ echo '{}' >"$src/style.json"
 echo '{"files": []}' >"$src/fonts.json"
 cat >"$src/pictures/family.json" <<'JSON'
 {"let": {"colours": ["#ff0000", "#00ff00"], "w": "{10 + 2 * i}",
-         "looks": [{"fill": "{colours[0]}"}, {"fill": "{colours[1]}"}]},
+         "looks": [{"fill": "{colours[0]}"}, {"fill": "{colours[1]}"}], "key": "fill"},
  "parts": {"swatch": {"rect": [0, 0, "{w}", 10], "fill": "{colours[i]}", "outline": false, "shade": 0},
            "framed": [{"use": "swatch"}]},
  "pictures": [
   {"name": "dots/dot{i}.png", "each": {"i": 3}, "size": ["{w}", 10], "shapes": [{"use": "swatch"}]},
   {"name": "grid/t{t}_{i}.png", "each": {"t": [1, 2], "i": 2}, "let": {"w": 8},
-   "size": ["{w * t}", "{4 + i}"], "shapes": [{"rect": [0, 0, 4, 4], "fill": "{looks[i + t].fill}", "outline": false, "shade": 0}]},
+   "size": ["{w * t}", "{4 + i}"], "shapes": [{"rect": [0, 0, 4, 4], "fill": "{looks[i + t][key]}", "outline": false, "shade": 0}]},
   {"name": "plain/{i}.png", "size": [4, 4], "shapes": [{"rect": [0, 0, 4, 4], "fill": "#0000ff"}]},
   {"name": "plain/swatch.png", "size": [6, 6], "shapes": [{"use": "framed", "let": {"w": 6, "i": 1}}]},
   {"name": "both/{k}.png", "each": {"k": 2}, "size": [4, 4], "shapes": [{"use": "swatch", "let": {"i": "{1 - k}"}}]}
@@ -86,7 +86,8 @@ cases=(
   "s/{4 + i}/{4 + }/^\"{4 + }\": the expression ends too early"
   "s/\"{w \* t}\"/\"t{colours}\"/^which only a string of its own can take"
   "s/dot{i}.png/dot.png/^is named twice (in the member i=1)"
-  "s/looks\[i + t\].fill/looks[i + t].colour/^.colour needs an object with \"colour\""
+  "s/looks\[i + t\]\[key\]/looks[i + t].colour/^.colour needs an object with \"colour\""
+  "s/\"key\": \"fill\"/\"key\": \"paint\"/^[\"paint\"] needs a key of"
   "s/\"let\": {\"i\": \"{1 - k}\"}/\"let\": {\"k\": 0}/^\"k\" is a variable of \"each\" and keeps its value"
   "s/\"size\": \[4, 4\], \"shapes\": \[{\"rect\"/\"size\": [4, 4], \"shapes\": [{\"let\": {}, \"rect\"/^\"let\" gives names to a part"
 )

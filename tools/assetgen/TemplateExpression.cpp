@@ -128,7 +128,7 @@ private:
         return postfix(primary());
     }
 
-    // list[index] and object.key, as often as they are written (designs[i].frosting).
+    // list[index], object.key and object[key], as often as they are written (designs[i].frosting).
     Json postfix(Json value)
     {
         while (true) {
@@ -144,16 +144,23 @@ private:
             }
             if (!take('['))
                 return value;
-            const double index = asNumber(sum(), "an index");
+            const Json index = sum();
             if (!take(']'))
                 fault("missing \"]\"");
+            if (value.is_object()) {
+                if (!index.is_string() || !value.contains(index.get<std::string>()))
+                    fault("[" + index.dump() + "] needs a key of " + value.dump());
+                value = Json(value[index.get<std::string>()]);
+                continue;
+            }
+            const double at = asNumber(index, "an index");
             if (!value.is_array() || value.empty())
-                fault("[" + formatTemplateNumber(index) + "] needs a list that is not empty, not " + value.dump());
+                fault("[" + formatTemplateNumber(at) + "] needs a list that is not empty, not " + value.dump());
             const long long size = static_cast<long long>(value.size());
-            long long at = static_cast<long long>(std::floor(index)) % size;
-            if (at < 0)
-                at += size;
-            value = Json(value[static_cast<size_t>(at)]);
+            long long wrapped = static_cast<long long>(std::floor(at)) % size;
+            if (wrapped < 0)
+                wrapped += size;
+            value = Json(value[static_cast<size_t>(wrapped)]);
         }
     }
 

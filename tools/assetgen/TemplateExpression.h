@@ -9,10 +9,10 @@
 namespace assetgen {
 
 // The arithmetic written inside "{...}" in a picture family: numbers, names, list[index] (the
-// index wraps around, so short lists cycle), object.key, + - * / %, parentheses, and the
-// functions floor, round, min, max, abs, sqrt, sin and cos (degrees). A value is a number or
-// whatever a list holds (a colour name, a part name, a point, an object of such). The caller
-// resolves names.
+// index wraps around, so short lists cycle), object.key and object[key], + - * / %,
+// parentheses, and the functions floor, round, min, max, abs, sqrt, sin and cos (degrees). A
+// value is a number or whatever a list holds (a colour name, a part name, a point, an object
+// of such). The caller resolves names.
 using NameLookup = std::function<nlohmann::json(const std::string& name)>;
 
 // Throws std::invalid_argument with a message that quotes the fault ("unknown name \"frost\"",
