@@ -4,11 +4,16 @@
 #include "list/IconListAdapter.h"
 
 #include "ListStage.h"
+#include "NodeHelper.h"
 
+#include "io/FileUtils.h"
+#include "scene/Layer.h"
 #include "scene/Sprite.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -185,4 +190,56 @@ TEST(IconListAdapter, TheSceneMayRefillTheListFromItsCallback)
     scene.stage().tap(Vec2{50, 460});
     EXPECT_EQ(refills, 2);
     EXPECT_EQ(list->getItems().size(), 2u);
+}
+
+namespace {
+// The built asset pack as the asset root, with the game's search paths, for one test.
+class PackAssets {
+public:
+    PackAssets()
+    {
+        stage::FileUtils::getInstance().setAssetRoot(FESTORIA_RESOURCES);
+        stage::FileUtils::getInstance().setSearchPaths({"artbase/", "android/"});
+    }
+    ~PackAssets()
+    {
+        stage::FileUtils::getInstance().setAssetRoot(_root);
+        stage::FileUtils::getInstance().setSearchPaths(_searchPaths);
+    }
+
+private:
+    std::string _root = stage::FileUtils::getInstance().getAssetRoot();
+    std::vector<std::string> _searchPaths = stage::FileUtils::getInstance().getSearchPaths();
+};
+}  // namespace
+
+TEST(IconListAdapter, TheChosenFrameOfThePackStandsOutFromTheCommonOne)
+{
+    PackAssets pack;
+    RunningLayer scene;
+    scene.layer()->addChild(stage::LayerColor::create({230, 245, 255, 255}), -1);
+    MyScollView* list = MyScollView::create(600, 130);
+    list->setDirection(stage::ui::ScrollView::Direction::HORIZONTAL);
+    list->setMarginLeft(15);
+    list->setSpace(10);
+    list->setPosition(Vec2{20, 400});
+    scene.layer()->addChild(list);
+    list->changeAdapter(ListStage::iconAdapter(std::vector<std::string>(4, "ui/decorate/no.png")));
+    ASSERT_EQ(list->getItems().size(), 4u);
+
+    const Vec2 chosen = NodeHelper::getNodeWordPos(list->getItems()[1], {0.5f, 0.5f});
+    const Vec2 plain = NodeHelper::getNodeWordPos(list->getItems()[2], {0.5f, 0.5f});
+    scene.stage().tap(chosen);
+    scene.stage().step();
+    // Between the icon and the edge of the frames, the chosen frame looks clearly unlike the common one.
+    const Vec2 ring{-50, 0};
+    const stage::Color4B chosenRing = scene.stage().pixelAt(chosen + ring);
+    const stage::Color4B plainRing = scene.stage().pixelAt(plain + ring);
+    const int difference = std::abs(chosenRing.r - plainRing.r) + std::abs(chosenRing.g - plainRing.g) +
+                           std::abs(chosenRing.b - plainRing.b);
+    EXPECT_GT(difference, 60)
+        << "chosen " << int(chosenRing.r) << "," << int(chosenRing.g) << "," << int(chosenRing.b) << " plain "
+        << int(plainRing.r) << "," << int(plainRing.g) << "," << int(plainRing.b);
+    // The icon shows the same on both.
+    EXPECT_EQ(scene.stage().pixelAt(chosen), scene.stage().pixelAt(plain));
 }
