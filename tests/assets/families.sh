@@ -22,34 +22,41 @@ cat >"$src/pictures/family.json" <<'JSON'
    "size": ["{w * t}", "{4 + i}"], "shapes": [{"rect": [0, 0, 4, 4], "fill": "{looks[i + t][key]}", "outline": false, "shade": 0}]},
   {"name": "plain/{i}.png", "size": [4, 4], "shapes": [{"rect": [0, 0, 4, 4], "fill": "#0000ff"}]},
   {"name": "plain/swatch.png", "size": [6, 6], "shapes": [{"use": "framed", "let": {"w": 6, "i": 1}}]},
-  {"name": "both/{k}.png", "each": {"k": 2}, "size": [4, 4], "shapes": [{"use": "swatch", "let": {"i": "{1 - k}"}}]}
+  {"name": "both/{k}.png", "each": {"k": 2}, "size": [4, 4], "shapes": [{"use": "swatch", "let": {"i": "{1 - k}"}}]},
+  {"name": "plain/counted.png", "size": [6, 2], "shapes": [{"repeat": 3, "as": "k", "shapes": [
+    {"rect": ["{2 * k}", 0, 2, 2], "fill": "{colours[k]}", "outline": false, "shade": 0}]}]}
  ]}
 JSON
 
-# png FILE: "width height r g b" of the picture and its top-left pixel (the first pixel of the
-# first row reads the same whatever PNG filter the row uses).
+# png FILE [X]: "width height r g b" of the picture and of pixel X (default 0) of its first row.
 png() {
-    python3 - "$1" <<'PY'
+    python3 - "$1" "${2:-0}" <<'PY'
 import struct, sys, zlib
 data = open(sys.argv[1], 'rb').read()
 width, height = struct.unpack('>II', data[16:24])
+step = 4 if data[25] == 6 else 3  # cairo leaves the alpha out of a picture with none
 pos, idat = 8, b''
 while pos < len(data):
     length, kind = struct.unpack('>I4s', data[pos:pos + 8])
     if kind == b'IDAT':
         idat += data[pos + 8:pos + 8 + length]
     pos += 12 + length
-row = zlib.decompress(idat)
-print(width, height, row[1], row[2], row[3])
+raw = zlib.decompress(idat)
+kind, row = raw[0], bytearray(raw[1:1 + step * width])
+for i in range(step, len(row)):  # the first row has nothing above it
+    left = row[i - step]
+    row[i] = (row[i] + (left if kind in (1, 4) else left // 2 if kind == 3 else 0)) & 255
+x = int(sys.argv[2])
+print(width, height, *row[step * x:step * x + 3])
 PY
 }
-# expect FILE "W H R G B"
-expect() { check "$1 is $(png "$1" 2>&1), not $2" test "$(png "$1" 2>&1)" = "$2"; }
+# expect FILE "W H R G B" [X]
+expect() { check "$1 at ${3:-0} is $(png "$1" "${3:-0}" 2>&1), not $2" test "$(png "$1" "${3:-0}" 2>&1)" = "$2"; }
 
 pack=$workdir/pack
 generate "$src" "$pack"
 check "the family pack exited $code: $(cat "$workdir/stderr")" test "$code" = 0
-check "pictures made: $(grep pictures "$workdir/stdout")" grep -qE "pictures +11 \(11 made" "$workdir/stdout"
+check "pictures made: $(grep pictures "$workdir/stdout")" grep -qE "pictures +12 \(12 made" "$workdir/stdout"
 # Sizes from the member's variable through a file-wide let; the list of two colours cycles.
 expect "$pack/dots/dot0.png" "10 10 255 0 0"
 expect "$pack/dots/dot1.png" "12 10 0 255 0"
@@ -66,11 +73,16 @@ check "a plain entry was worked out as a family" test -s "$pack/plain/{i}.png"
 expect "$pack/plain/swatch.png" "6 6 0 255 0"
 expect "$pack/both/0.png" "4 4 0 255 0"
 expect "$pack/both/1.png" "4 4 255 0 0"
+# A repeat "as" a name works its shapes out per copy.
+expect "$pack/plain/counted.png" "6 2 255 0 0" 0
+expect "$pack/plain/counted.png" "6 2 0 255 0" 3
+expect "$pack/plain/counted.png" "6 2 255 0 0" 5
 
-# The second colour is used by dot1 (through the part), t1_0, t2_1, the swatch and both/0 only.
+# The second colour is used by dot1 (through the part), t1_0, t2_1, the swatch, both/0 and the
+# counted row only.
 sed -i 's/"#00ff00"/"#0000ff"/' "$src/pictures/family.json"
 generate "$src" "$pack"
-check "one colour changed: $(grep pictures "$workdir/stdout")" grep -qE "pictures +11 \(5 made" "$workdir/stdout"
+check "one colour changed: $(grep pictures "$workdir/stdout")" grep -qE "pictures +12 \(6 made" "$workdir/stdout"
 expect "$pack/dots/dot1.png" "12 10 0 0 255"
 expect "$pack/grid/t2_1.png" "16 5 0 0 255"
 

@@ -129,6 +129,19 @@ std::shared_ptr<MemberValues> MemberValues::with(const JsonNode& let) const
     return values;
 }
 
+std::shared_ptr<MemberValues> MemberValues::with(const std::string& name, double value) const
+{
+    auto values = std::make_shared<MemberValues>(variables_, lets_);
+    values->variables_[name] = value;
+    values->signature_ = signature_ + "|" + name + "=" + formatTemplateNumber(value);
+    return values;
+}
+
+JsonNode MemberValues::workOut(const JsonNode& node)
+{
+    return standalone(substitute(node), node, node.where());
+}
+
 Json MemberValues::substitute(const JsonNode& node)
 {
     const Json& raw = node.raw();
@@ -141,8 +154,10 @@ Json MemberValues::substitute(const JsonNode& node)
         for (const auto& item : node.items())
             result.push_back(substitute(item));
     } else {
+        // A counted repeat's shapes wait for their copy's count.
+        const bool counted = raw.contains("repeat") && raw.contains("as");
         for (const auto& [key, value] : node.members())
-            result[key] = substitute(value);
+            result[key] = counted && key == "shapes" ? value.raw() : substitute(value);
     }
     return result;
 }
@@ -219,9 +234,14 @@ std::optional<PartLibrary::Found> PartLibrary::find(const std::string& name, con
     return Found{done->second, inForce};
 }
 
-std::string PartLibrary::templated() const
+void PartLibrary::note(const JsonNode& worked) const
 {
-    std::string text;
+    noted_ += worked.raw().dump() + ";";
+}
+
+std::string PartLibrary::worked() const
+{
+    std::string text = noted_;
     for (const auto& [name, part] : worked_)
         text += name + "=" + part.raw().dump() + ";";
     return text;

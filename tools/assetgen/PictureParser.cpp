@@ -208,7 +208,7 @@ PictureNode parseNode(const JsonNode& node, const Context& outer)
     node.allowOnly({"circle", "ellipse", "rect", "poly", "star", "heart", "path", "text", "group", "use",
                     "repeat", "radius", "fill", "stroke", "width", "shade", "outline", "outline_color",
                     "opacity", "translate", "rotate", "scale", "about", "clip", "shapes", "step", "cycle",
-                    "accent", "font", "size", "at", "align", "wobble", "spacing", "merge", "let"});
+                    "accent", "font", "size", "at", "align", "wobble", "spacing", "merge", "let", "as"});
     std::string kind;
     for (auto candidate : kKinds) {
         if (node.has(candidate)) {
@@ -270,10 +270,18 @@ PictureNode parseNode(const JsonNode& node, const Context& outer)
                 cycle.push_back(parseColor(color, *ctx.palette, ctx.accent));
         }
         const JsonNode shapes = node.at("shapes");
+        // "as": a name counting the copies, 0 upwards, for the "{...}" in their shapes.
+        const std::string counter = node.string("as", "");
         for (int i = 0; i < count; ++i) {
             Context copyCtx = ctx;
             if (!cycle.empty())
                 copyCtx.accent = cycle[i % cycle.size()];
+            std::optional<JsonNode> counted;
+            if (!counter.empty()) {
+                copyCtx.values = ctx.values->with(counter, i);
+                counted = copyCtx.values->workOut(shapes);
+                ctx.parts->note(*counted);
+            }
             PictureNode copy;
             copy.kind = PictureNode::Kind::Group;
             copy.transform.tx = step.tx * i;
@@ -283,7 +291,7 @@ PictureNode parseNode(const JsonNode& node, const Context& outer)
             copy.transform.sy = std::pow(step.sy, i);
             copy.transform.px = out.transform.px;
             copy.transform.py = out.transform.py;
-            copy.children = parseNodes(shapes, copyCtx);
+            copy.children = parseNodes(counted ? *counted : shapes, copyCtx);
             out.children.push_back(std::move(copy));
         }
         // The pivot belongs to the steps; the repeat itself only moves.
@@ -419,8 +427,8 @@ PictureJob parsePicture(const JsonNode& entry, const Context& ctx, const std::ma
     recipe.grey = entry.number("grey", 0);
     if (auto over = entry.find("over"))
         recipe.over = parseNodes(*over, ctx);
-    // Parts worked out for a family member are part of what it is made from.
-    job.inputHash = inputs.add(ctx.parts->templated()).hex();
+    // What "{...}" came to in the parts and counted repeats is part of what it is made from.
+    job.inputHash = inputs.add(ctx.parts->worked()).hex();
     return job;
 }
 
