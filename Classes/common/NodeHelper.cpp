@@ -3,7 +3,9 @@
 #include "core/RefPtr.h"
 #include "scene/Node.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 using stage::Node;
 using stage::Vec2;
@@ -71,6 +73,19 @@ void NodeHelper::visitAllNode(Node* node, const std::function<void(Node*)>& visi
         visitAllNode(child, visitor);
 }
 
+namespace {
+
+// A C decimal conversion of the leading digits; out-of-range numbers saturate instead of being
+// undefined as atoi's are.
+int leadingInt(const std::string& piece)
+{
+    const long long value = std::strtoll(piece.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
 std::vector<int> NodeHelper::stringToInt(const std::string& text, const std::string& delimiters)
 {
     std::vector<int> numbers;
@@ -78,7 +93,7 @@ std::vector<int> NodeHelper::stringToInt(const std::string& text, const std::str
     while (start <= text.size()) {
         const size_t end = std::min(text.find_first_of(delimiters, start), text.size());
         if (end > start)
-            numbers.push_back(std::atoi(text.substr(start, end - start).c_str()));
+            numbers.push_back(leadingInt(text.substr(start, end - start)));
         start = end + 1;
     }
     return numbers;

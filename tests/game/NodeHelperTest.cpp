@@ -32,6 +32,7 @@ TEST(NodeHelper, StringToIntSplitsAtAnyDelimiterAndSkipsEmptyPieces)
         {"x,8", ",", {0, 8}},
         {"-3 12", " ", {-3, 12}},
         {"", ",", {}},
+        {"99999999999,-99999999999", ",", {2147483647, -2147483648}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NodeHelper::stringToInt(c.text, c.delimiters), c.numbers) << c.text;
