@@ -4,6 +4,7 @@
 #include "ChooseLayer.h"
 #include "HomeLayer.h"
 #include "LoadingLayer.h"
+#include "MakeSignatureReader.h"
 #include "Zq_adLoadingLayer.h"
 #include "particleLayer.h"
 #include "common/MyDialog.h"
@@ -87,7 +88,18 @@ AssetContract makeGameContract()
         "sound/general/draw_success.mp3",
         "sound/general/ingredients_out.mp3",
         "sound/done.mp3",
+        // The framework's own pictures and files, used by every decoration step.
+        "ui/ui_dec/icon.png",
+        "ui/ui_dec/icon_.png",
+        "ui/decorate/no.png",
+        "eat.png",
+        "eat.mp3",
+        "biting.plist",
+        MakeSignatureReader::kConfigFile,
+        "PNG/letter/brush.png",
     };
+    for (int pen = 0; pen < 7; ++pen)
+        contract.files.push_back("PNG/letter/color" + std::to_string(pen) + ".png");
     return contract;
 }
 
