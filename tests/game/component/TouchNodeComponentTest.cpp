@@ -179,6 +179,30 @@ TEST(TouchNodeComponent, TouchesPassThroughWhenSwallowingIsOff)
     EXPECT_EQ(lowerLog.count(ComponentTouchEnd), 1);
 }
 
+TEST(TouchNodeComponent, ACallbackMayTakeThePieceOffTheSceneInTheMiddleOfATouch)
+{
+    RunningLayer scene;
+    Node* owner = scene.addNode({100, 100}, {0, 0}, {0, 0});
+    TouchNodeComponent* component = TouchNodeComponent::create();
+    owner->addComponent(component);
+    int ends = 0;
+    component->addListners(ComponentTouchEnd, [&](ZqComponent* from, OperateListner*) {
+        ++ends;
+        from->getOwner()->removeFromParent();  // the last hold on the piece and its component
+    });
+    component->addListners(ComponentTouchEnd, [&](ZqComponent* from, OperateListner*) {
+        ++ends;
+        EXPECT_EQ(from->getOwner(), nullptr);  // gone with its owner, still alive for this dispatch
+    });
+    scene.stage().step();  // nothing but the scene holds them now
+
+    scene.stage().tap(Vec2{50, 50});
+    EXPECT_EQ(ends, 2);
+    EXPECT_EQ(scene.layer()->getChildrenCount(), 0u);
+    scene.stage().tap(Vec2{50, 50});
+    EXPECT_EQ(ends, 2);
+}
+
 TEST(TouchLineComonent, MovesReportOnlyThePartAlongTheDirectionInTheParentsSpace)
 {
     struct Case {
