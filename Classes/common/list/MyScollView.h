@@ -25,7 +25,7 @@ namespace Nimbo {
 
 class MyScollView : public stage::ui::ScrollView {
 public:
-    static constexpr float kTapSlop = 10;         // points along the scroll axis
+    static constexpr float kTapSlop = 10;            // points along the scroll axis
     static constexpr float kDragDecideDistance = 8;  // points from the start before a drag counts
     static constexpr int kLiftLayerZOrder = 20;
     static constexpr size_t kNoIndex = static_cast<size_t>(-1);
@@ -59,7 +59,6 @@ public:
     size_t indexOf(const EventSprite* cell) const;
     stage::Layer* getLiftLayer() const { return liftLayer; }
     EventSprite* getPressedItem() const { return pressedItem; }
-    bool isMoved() const { return moved; }
 
     bool onTouchBegan(stage::Touch* touch, stage::Event* event) override;
     void onTouchMoved(stage::Touch* touch, stage::Event* event) override;
