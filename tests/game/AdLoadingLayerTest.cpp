@@ -269,10 +269,11 @@ TEST_F(AdLoadingLayerTest, TheFoodBobsOneAfterAnother)
         for (const Food& food : foods) {
             const int bobFrame = frame - food.startFrame;
             const float y = food.node->getPositionY() - food.restY;
-            if (bobFrame <= 0 || bobFrame % 108 == 0)
+            if (bobFrame <= 0 || bobFrame % 108 == 0) {
                 EXPECT_NEAR(y, 0, 1e-3) << food.name << " at frame " << frame;
-            else if (bobFrame % 108 == 54)
+            } else if (bobFrame % 108 == 54) {
                 EXPECT_NEAR(y, 10, 1e-3) << food.name << " at frame " << frame;
+            }
         }
     }
 }

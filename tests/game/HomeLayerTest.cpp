@@ -120,8 +120,9 @@ TEST_F(HomeLayerTest, TheFoodThePeopleTheTitleAndTheButtonsComeInOnTime)
                                moment.shown.end();
             EXPECT_EQ(node(name)->isVisible(), shown) << name << " at " << moment.at;
         }
-        if (moment.burst != kAny)
+        if (moment.burst != kAny) {
             EXPECT_EQ(particles->getParticleCount() > 0, moment.burst == kSome) << "at " << moment.at;
+        }
     }
 
     // Everything rests where the layout has it; the title bobs and the play button pulses.

@@ -242,8 +242,9 @@ TEST(CheckBoxListView, PagesAScrollingStripByTheDistanceOfItsFirstTwoTabs)
         SCOPED_TRACE(i);
         moves[i].next ? tabs.nextScoll() : tabs.preScolll();
         scene.stage().step(11);
-        if (moves[i].x != strip->getInnerContainerPosition().x)
+        if (moves[i].x != strip->getInnerContainerPosition().x) {
             EXPECT_TRUE(strip->isAutoScrolling());
+        }
         scene.stage().step(1);
         EXPECT_NEAR(strip->getInnerContainerPosition().x, moves[i].x, 0.01f);
     }
