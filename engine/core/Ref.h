@@ -69,4 +69,18 @@ T* makeAutoreleased(Args&&... args)
     return object;
 }
 
+// Allocates T, runs `init` on it (any of its init forms, in a lambda taking T&) and autoreleases
+// the result. Returns nullptr when `init` answers false.
+template <class T, class Init>
+T* makeAutoreleasedWith(Init&& init)
+{
+    T* object = new T();
+    if (!init(*object)) {
+        object->release();
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
 }  // namespace stage

@@ -11,18 +11,6 @@ namespace stage {
 
 namespace {
 
-template <class Init>
-Sprite* makeSprite(Init&& init)
-{
-    auto* sprite = new Sprite();
-    if (!init(*sprite)) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-
 Rect wholeTexture(const Texture2D& texture) { return {Vec2{}, texture.getContentSize()}; }
 
 TextureCache& textureCache() { return *Director::getInstance()->getTextureCache(); }
@@ -40,16 +28,16 @@ SpriteFrame* frameNamed(const std::string& name)
 Sprite::Sprite() { _anchorPoint = {0.5f, 0.5f}; }
 Sprite::~Sprite() = default;
 
-Sprite* Sprite::create() { return makeSprite([](Sprite& s) { return s.init(); }); }
+Sprite* Sprite::create() { return makeAutoreleasedWith<Sprite>([](Sprite& s) { return s.init(); }); }
 
 Sprite* Sprite::create(const std::string& filename)
 {
-    return makeSprite([&](Sprite& s) { return s.initWithFile(filename); });
+    return makeAutoreleasedWith<Sprite>([&](Sprite& s) { return s.initWithFile(filename); });
 }
 
 Sprite* Sprite::create(const std::string& filename, const Rect& rect)
 {
-    return makeSprite([&](Sprite& s) { return s.initWithFile(filename, rect); });
+    return makeAutoreleasedWith<Sprite>([&](Sprite& s) { return s.initWithFile(filename, rect); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture)
@@ -61,17 +49,17 @@ Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rot
 {
     if (!texture)
         return nullptr;
-    return makeSprite([&](Sprite& s) { return s.initWithTexture(texture, rect, rotated); });
+    return makeAutoreleasedWith<Sprite>([&](Sprite& s) { return s.initWithTexture(texture, rect, rotated); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame)
 {
-    return makeSprite([&](Sprite& s) { return s.initWithSpriteFrame(frame); });
+    return makeAutoreleasedWith<Sprite>([&](Sprite& s) { return s.initWithSpriteFrame(frame); });
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name)
 {
-    return makeSprite([&](Sprite& s) { return s.initWithSpriteFrameName(name); });
+    return makeAutoreleasedWith<Sprite>([&](Sprite& s) { return s.initWithSpriteFrameName(name); });
 }
 
 bool Sprite::init() { return initWithTexture(nullptr, {}, false); }

@@ -10,35 +10,22 @@ using namespace stage;
 
 namespace Nimbo {
 
-namespace {
-template <class Init>
-EventSprite* makeSprite(Init&& init)
-{
-    auto* sprite = new EventSprite();
-    if (!init(sprite)) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-}  // namespace
-
 EventSprite* EventSprite::create(const std::string& path)
 {
-    return makeSprite([&](EventSprite* sprite) { return sprite->initWithFile(path); });
+    return makeAutoreleasedWith<EventSprite>([&](EventSprite& sprite) { return sprite.initWithFile(path); });
 }
 
 EventSprite* EventSprite::createWithTex(Texture2D* texture)
 {
-    return makeSprite([&](EventSprite* sprite) {
-        return texture && sprite->initWithTexture(texture, Rect{Vec2{}, texture->getContentSize()}, false);
+    return makeAutoreleasedWith<EventSprite>([&](EventSprite& sprite) {
+        return texture && sprite.initWithTexture(texture, Rect{Vec2{}, texture->getContentSize()}, false);
     });
 }
 
 EventSprite* EventSprite::createWithSpriteFrame(SpriteFrame* frame)
 {
-    return makeSprite([&](EventSprite* sprite) { return frame && sprite->initWithSpriteFrame(frame); });
+    return makeAutoreleasedWith<EventSprite>(
+        [&](EventSprite& sprite) { return frame && sprite.initWithSpriteFrame(frame); });
 }
 
 EventSprite::EventSprite() = default;

@@ -22,24 +22,13 @@ constexpr float kCentreForMove = 0.2f;
 
 float diagonalOf(const Size& size) { return std::hypot(size.width, size.height); }
 
-template <class Init>
-MultiSprite* makeSprite(Init&& init)
-{
-    auto* sprite = new MultiSprite();
-    if (!init(sprite)) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
 }  // namespace
 
 MultiSprite::MultiSprite() : moveRect(Vec2{}, Director::getInstance()->getWinSize()) {}
 
 MultiSprite* MultiSprite::create(const std::string& path)
 {
-    return makeSprite([&](MultiSprite* sprite) { return sprite->initWithFile(path); });
+    return makeAutoreleasedWith<MultiSprite>([&](MultiSprite& sprite) { return sprite.initWithFile(path); });
 }
 
 MultiSprite* MultiSprite::createWithTex(Texture2D* texture)
@@ -49,10 +38,10 @@ MultiSprite* MultiSprite::createWithTex(Texture2D* texture)
 
 MultiSprite* MultiSprite::createWithTex(Texture2D* texture, const Rect& rect)
 {
-    return makeSprite([&](MultiSprite* sprite) {
-        if (!texture || !sprite->initWithTexture(texture, rect, false))
+    return makeAutoreleasedWith<MultiSprite>([&](MultiSprite& sprite) {
+        if (!texture || !sprite.initWithTexture(texture, rect, false))
             return false;
-        sprite->takeOwnRectangle();
+        sprite.takeOwnRectangle();
         return true;
     });
 }

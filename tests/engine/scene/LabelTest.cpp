@@ -178,14 +178,18 @@ TEST_F(LabelTest, AlignmentPlacesTheLinesInTheBox)
         const Picture::Box ink = draw(label).ink();
         ASSERT_FALSE(ink.empty());
         SCOPED_TRACE(::testing::Message() << "ink " << ink.left << "," << ink.top << " - " << ink.right << "," << ink.bottom);
-        if (c.expectLeft >= 0)
+        if (c.expectLeft >= 0) {
             EXPECT_LE(ink.left, c.expectLeft);
-        if (c.expectTop >= 0)
+        }
+        if (c.expectTop >= 0) {
             EXPECT_LE(ink.top, c.expectTop);
-        if (c.expectRight >= 0)
+        }
+        if (c.expectRight >= 0) {
             EXPECT_GE(ink.right, c.expectRight);
-        if (c.expectBottom >= 0)
+        }
+        if (c.expectBottom >= 0) {
             EXPECT_GE(ink.bottom, c.expectBottom);
+        }
         if (c.centred) {
             EXPECT_NEAR(ink.centerX(), 100, 3);
             EXPECT_NEAR(ink.centerY(), 50, 6);  // capitals sit above the line's middle
