@@ -1,26 +1,42 @@
 #include "cake/DecorationFlight.h"
 
+#include "scene/Node.h"
 #include "scene/Sprite.h"
 #include "time/Actions.h"
 
 using namespace stage;
 
-Sprite* DecorationFlight::fly(Node* root, Node* icon, const std::string& picture, const Vec2& worldTarget,
-                              float targetScale, const std::function<void()>& landed, float startScale)
+namespace {
+
+// A point of the node's parent space in the world (the node's own space for a root).
+Vec2 parentToWorld(const Node* node, const Vec2& point)
 {
-    Sprite* flying = root && icon ? Sprite::create(picture) : nullptr;
-    if (!flying)
+    const Node* parent = node->getParent();
+    return parent ? parent->convertToWorldSpace(point) : point;
+}
+
+}  // namespace
+
+Sprite* DecorationFlight::fly(const std::string& picture, const Node* icon, Node* root, const Vec2& target,
+                              float targetScale, const std::function<void()>& landing, float startScale)
+{
+    if (!icon || !root)
         return nullptr;
-    const Size iconSize = icon->getContentSize();
-    root->addChild(flying);
-    flying->setScale(startScale);
-    flying->setPosition(root->convertToNodeSpace(icon->convertToWorldSpace({iconSize.width / 2, iconSize.height / 2})));
-    flying->runAction(Sequence::create(
-        Spawn::create(JumpTo::create(kJumpTime, root->convertToNodeSpace(worldTarget), kJumpHeight, 1),
-                      ScaleTo::create(kScaleTime, targetScale)),
-        Hide::create(), CallFunc::create([landed] {
-            if (landed)
-                landed();
-        })));
-    return flying;
+    Sprite* flyer = Sprite::create(picture);
+    if (!flyer)
+        return nullptr;
+    const Size& iconSize = icon->getContentSize();
+    const Vec2 start = icon->getPosition() + Vec2{iconSize.width / 2, iconSize.height / 2};
+    flyer->setScale(startScale);
+    flyer->setPosition(root->convertToNodeSpace(parentToWorld(icon, start)));
+    root->addChild(flyer);
+    flyer->runAction(Sequence::create(Spawn::create(JumpTo::create(kJumpSeconds, target, kJumpHeight, 1),
+                                                    ScaleTo::create(kScaleSeconds, targetScale)),
+                                      Hide::create(), CallFunc::create(landing)));
+    return flyer;
+}
+
+Vec2 DecorationFlight::positionIn(const Node* node, const Node* space)
+{
+    return space->convertToNodeSpace(parentToWorld(node, node->getPosition()));
 }
