@@ -1,6 +1,6 @@
 // The shared flight of a decoration from its icon to its place, on the frame clock: where it
-// starts, how it grows, that it lands hidden but kept exactly on time, and that a missing picture
-// flies nothing.
+// starts (the icon's position moved by half its size), how it grows, that it lands hidden but
+// kept exactly on time, and that a missing picture flies nothing.
 
 #include "cake/DecorationFlight.h"
 #include "support/RunningLayer.h"
@@ -55,14 +55,14 @@ void expectNear(Vec2 actual, Vec2 expected)
 TEST_P(DecorationFlightTest, JumpsFromTheIconsCentreAndLandsHiddenButKeptAfterSixTenthsOfASecond)
 {
     const FlightCase& flight = GetParam();
-    const Vec2 target{300, 500};
+    const Vec2 target{300, 500};  // in the root's space
     int landings = 0;
-    stage::Sprite* flying = DecorationFlight::fly(root, icon, "deco.png", target, flight.targetScale,
+    stage::Sprite* flying = DecorationFlight::fly("deco.png", icon, root, target, flight.targetScale,
                                                   [&] { ++landings; }, flight.startScale);
     ASSERT_NE(flying, nullptr);
     EXPECT_EQ(flying->getParent(), root);
     EXPECT_FLOAT_EQ(flying->getScale(), flight.startScale);
-    expectNear(worldOf(flying), icon->convertToWorldSpace({50, 40}));
+    expectNear(worldOf(flying), icon->getParent()->convertToWorldSpace(icon->getPosition() + Vec2{50, 40}));
 
     scene.stage().step(kGrownFrame);
     EXPECT_FLOAT_EQ(flying->getScale(), flight.targetScale);
@@ -73,7 +73,7 @@ TEST_P(DecorationFlightTest, JumpsFromTheIconsCentreAndLandsHiddenButKeptAfterSi
     EXPECT_EQ(landings, 1);
     EXPECT_FALSE(flying->isVisible());
     EXPECT_EQ(flying->getParent(), root);
-    expectNear(worldOf(flying), target);
+    expectNear(flying->getPosition(), target);
     scene.stage().step(60);
     EXPECT_EQ(landings, 1);
 }
@@ -90,7 +90,7 @@ TEST(DecorationFlight, AMissingPictureFliesNothingAndNeverLands)
     stage::Node* root = scene.addNode({640, 960}, {0, 0}, {0, 0});
     stage::Node* icon = scene.addNode({100, 80}, {0.5f, 0.5f}, {100, 100});
     bool landed = false;
-    EXPECT_EQ(DecorationFlight::fly(root, icon, "missing.png", {300, 500}, 1.0f, [&] { landed = true; }), nullptr);
+    EXPECT_EQ(DecorationFlight::fly("missing.png", icon, root, {300, 500}, 1.0f, [&] { landed = true; }), nullptr);
     EXPECT_TRUE(root->getChildren().empty());
     scene.stage().step(60);
     EXPECT_FALSE(landed);
