@@ -225,28 +225,29 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform)
     if (!_texture || _particles.empty())
         return;
     const OffsetMap place = offsetMap();
-    QuadCommand quad;
-    quad.texture = _texture->getSurface();
-    quad.sourceRect = {Vec2{}, _texture->getContentSizeInPixels()};
-    quad.blend = _config.blend;
-    quad.sampling = _texture->getSampling();
+    _quads.texture = _texture->getSurface();
+    _quads.sourceRect = {Vec2{}, _texture->getContentSizeInPixels()};
+    _quads.blend = _config.blend;
+    _quads.sampling = _texture->getSampling();
+    _quads.quads.clear();
     const float opacity = _displayedOpacity / 255.0f;
     const float red = _displayedColor.r / 255.0f, green = _displayedColor.g / 255.0f, blue = _displayedColor.b / 255.0f;
 
     for (const Particle& p : _particles) {
-        quad.opacity = toByte(p.color.a * opacity);
-        if (p.size <= 0 || quad.opacity == 0)
+        const uint8_t alpha = toByte(p.color.a * opacity);
+        if (p.size <= 0 || alpha == 0)
             continue;
-        quad.color = {toByte(p.color.r * red), toByte(p.color.g * green), toByte(p.color.b * blue)};
-        quad.size = {p.size, p.size};
         // The quad turns about its centre, clockwise by the particle's spin.
         const Vec2 centre = place(p);
         const float turn = degreesToRadians(p.rotation);
         const float c = std::cos(turn), s = std::sin(turn), half = p.size * 0.5f;
         const AffineTransform local{c, -s, s, c, centre.x - half * (c + s), centre.y - half * (c - s)};
-        quad.transform = transform * local;
-        renderer.drawQuad(quad);
+        _quads.quads.push_back({transform * local,
+                                {p.size, p.size},
+                                {toByte(p.color.r * red), toByte(p.color.g * green), toByte(p.color.b * blue)},
+                                alpha});
     }
+    renderer.drawQuads(_quads);
 }
 
 }  // namespace stage

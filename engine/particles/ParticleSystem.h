@@ -1,6 +1,6 @@
 #pragma once
 // A particle system: a node that emits textured particles by the settings of a particle-editor
-// property list, moves them on the frame clock and draws each as a quad.
+// property list, moves them on the frame clock and draws each as a quad (all of them as one batch).
 //
 // One frame (update): live particles age and move, those whose life is over go; then, while
 // active, the emitter adds particles at its rate (a new particle is drawn where it was born,
@@ -184,6 +184,7 @@ private:
     ParticleConfig _config;
     std::vector<Particle> _particles;
     RefPtr<Texture2D> _texture;
+    QuadBatch _quads;  // the last frame's, kept for its memory
     bool _active = true;
     bool _autoRemoveOnFinish = false;
     double _elapsed = 0;       // seconds of emission so far

@@ -2,6 +2,8 @@
 
 #include "render/Renderer.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -71,35 +73,60 @@ int firstCentreAtOrAfter(double v)
     return truncated + (truncated < t);
 }
 
-// One side of a quad from its top corner down to its bottom one, walked row by row.
-class Chain {
+// One side of a quad from its top corner down to its bottom one: at most three edges. Where it
+// crosses the line y (inside the quad's rows) is on the first edge that reaches down to y.
+// Two rows at a time: the same arithmetic as one, so rows land on the same pixels either way.
+class Side {
 public:
-    Chain(const Corners& p, int top, int bottom, int direction) : _p(p), _at(top), _bottom(bottom), _direction(direction)
+    Side(const Corners& c, int top, int bottom, int direction)
     {
-        startEdge();
-    }
-    // Where the side crosses the line y (at or below the rows already asked about).
-    double at(double y)
-    {
-        while (_at != _bottom && _p.y[_next] < y) {
-            _at = _next;
-            startEdge();
+        for (int at = top; at != bottom; at = (at + direction) & 3) {
+            const int next = (at + direction) & 3;
+            const double dy = c.y[next] - c.y[at];
+            _edges[_count++] = {c.x[at], c.y[at], dy > 0 ? (c.x[next] - c.x[at]) / dy : 0, c.y[next]};
         }
-        return _x0 + (y - _y0) * _slope;
+        for (int e = _count; e < 3; ++e)
+            _edges[e] = _edges[e - 1];
+    }
+    double at(double y) const
+    {
+        int e = 0;
+        while (e + 1 < _count && _edges[e].yEnd < y)
+            ++e;
+        return _edges[e].x0 + (y - _edges[e].y0) * _edges[e].slope;
+    }
+    __m128d at(__m128d y) const
+    {
+        __m128d x = onEdge(0, y);
+        const __m128d pastFirst = _mm_and_pd(_mm_cmplt_pd(_mm_set1_pd(_edges[0].yEnd), y), laterEdge(1));
+        x = select(pastFirst, onEdge(1, y), x);
+        const __m128d pastSecond = _mm_and_pd(pastFirst, _mm_and_pd(_mm_cmplt_pd(_mm_set1_pd(_edges[1].yEnd), y), laterEdge(2)));
+        return select(pastSecond, onEdge(2, y), x);
     }
 
 private:
-    void startEdge()
+    struct Edge {
+        double x0, y0, slope, yEnd;
+    };
+    __m128d onEdge(int e, __m128d y) const
     {
-        _next = (_at + _direction) & 3;
-        _x0 = _p.x[_at], _y0 = _p.y[_at];
-        const double dy = _p.y[_next] - _y0;
-        _slope = dy > 0 ? (_p.x[_next] - _x0) / dy : 0;
+        const Edge& edge = _edges[e];
+        return _mm_add_pd(_mm_set1_pd(edge.x0), _mm_mul_pd(_mm_sub_pd(y, _mm_set1_pd(edge.y0)), _mm_set1_pd(edge.slope)));
     }
-    const Corners& _p;
-    int _at, _next = 0, _bottom, _direction;
-    double _x0 = 0, _y0 = 0, _slope = 0;
+    __m128d laterEdge(int e) const { return _mm_castsi128_pd(_mm_set1_epi32(e < _count ? -1 : 0)); }
+    static __m128d select(__m128d mask, __m128d a, __m128d b) { return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b)); }
+    Edge _edges[3];
+    int _count = 0;
 };
+
+// firstCentreAtOrAfter of two values, in the low two lanes.
+__m128i firstCentresAtOrAfter(__m128d v)
+{
+    const __m128d t = _mm_min_pd(_mm_max_pd(_mm_sub_pd(v, _mm_set1_pd(0.5)), _mm_set1_pd(-2e9)), _mm_set1_pd(2e9));
+    const __m128i truncated = _mm_cvttpd_epi32(t);
+    const __m128i below = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmplt_pd(_mm_cvtepi32_pd(truncated), t)), _MM_SHUFFLE(3, 3, 2, 0));
+    return _mm_sub_epi32(truncated, below);
+}
 
 // Boxes of the pixels whose centres lie inside the quad with these corners (in order around it),
 // rows [rowBegin, rowEnd), one box a row.
@@ -115,19 +142,27 @@ void turnedSpans(const Corners& c, int rowBegin, int rowEnd, std::vector<pixman_
     rowEnd = std::min(rowEnd, firstCentreAtOrAfter(c.y[bottom]));
     if (rowBegin >= rowEnd)
         return;
-    Chain forward(c, top, bottom, 1), backward(c, top, bottom, -1);
-    // The chain that is further left halfway down is the left side.
+    const Side forward(c, top, bottom, 1), backward(c, top, bottom, -1);
+    // The side that is further left halfway down is the left one.
     const double middle = (c.y[top] + c.y[bottom]) / 2;
-    const bool forwardIsLeft = Chain(c, top, bottom, 1).at(middle) < Chain(c, top, bottom, -1).at(middle);
-    Chain& left = forwardIsLeft ? forward : backward;
-    Chain& right = forwardIsLeft ? backward : forward;
-    boxes.reserve(rowEnd - rowBegin);
-    for (int row = rowBegin; row < rowEnd; ++row) {
-        const double yc = row + 0.5;
-        const int x1 = firstCentreAtOrAfter(left.at(yc)), x2 = firstCentreAtOrAfter(right.at(yc));
-        if (x1 < x2)
-            boxes.push_back({x1, row, x2, row + 1});
+    const bool forwardIsLeft = forward.at(middle) < backward.at(middle);
+    const Side& left = forwardIsLeft ? forward : backward;
+    const Side& right = forwardIsLeft ? backward : forward;
+    // Room for a pair of rows past the last.
+    boxes.resize(rowEnd - rowBegin + 1);
+    size_t count = 0;
+    for (int row = rowBegin; row < rowEnd; row += 2) {
+        const __m128d yc = _mm_add_pd(_mm_cvtepi32_pd(_mm_setr_epi32(row, row + 1, 0, 0)), _mm_set1_pd(0.5));
+        alignas(16) int32_t x1[4], x2[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(x1), firstCentresAtOrAfter(left.at(yc)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(x2), firstCentresAtOrAfter(right.at(yc)));
+        // Rows the quad only touches between pixel centres are left out.
+        boxes[count] = {x1[0], row, x2[0], row + 1};
+        count += x1[0] < x2[0];
+        boxes[count] = {x1[1], row + 1, x2[1], row + 2};
+        count += x1[1] < x2[1] && row + 1 < rowEnd;
     }
+    boxes.resize(count);
 }
 
 }  // namespace

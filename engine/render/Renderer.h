@@ -21,6 +21,7 @@ typedef union pixman_image pixman_image_t;
 namespace stage {
 
 class Image;
+class TexelBlocks;
 class TransformedCopies;
 class VisibleTexels;
 
@@ -79,6 +80,8 @@ public:
     TransformedCopies& transformedCopies() const;
     // The renderer's record of where this surface's pictures have texels that can show.
     VisibleTexels& visibleTexels() const;
+    // The renderer's copies of this surface's small pictures laid out for sampling.
+    TexelBlocks& texelBlocks() const;
 
     ~Surface() override;
 
@@ -90,6 +93,7 @@ private:
     uint64_t _generation = 0;
     mutable std::unique_ptr<TransformedCopies> _copies;
     mutable std::unique_ptr<VisibleTexels> _visible;
+    mutable std::unique_ptr<TexelBlocks> _blocks;
 };
 
 // A named pixel function applied to a quad's texels before blending, with float uniforms.
@@ -145,6 +149,23 @@ struct QuadCommand {
     const EffectProgram* program = nullptr;
 };
 
+// Many quads of one texture area, blend and sampling, each with its own placement, size, tint and
+// opacity, as a particle system draws them. Drawn with the same pixels as one QuadCommand each,
+// in order; what is the same for all of them is worked out once.
+struct QuadBatch {
+    struct Quad {
+        AffineTransform transform;
+        Size size;
+        Color3B color = Color3B::WHITE;
+        uint8_t opacity = 255;
+    };
+    const Surface* texture = nullptr;
+    Rect sourceRect;  // in texture pixels, origin top left
+    BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED;
+    Sampling sampling = Sampling::Smooth;
+    std::vector<Quad> quads;
+};
+
 // A render target: a surface plus the mapping from design points to its pixels.
 // The screen's target maps the visible design area onto the frame with rows top-down. Offscreen
 // targets keep the bottom-up row order of GPU framebuffers: row 0 of the surface is the bottom
@@ -187,6 +208,7 @@ public:
 
     void clear(Color4B color);  // the whole current target (inside the current clip)
     void drawQuad(const QuadCommand& quad);
+    void drawQuads(const QuadBatch& batch);
     // A solid rectangle (0,0)-(size) under `transform`; colour is straight RGBA.
     void drawSolid(const Size& size, const AffineTransform& transform, Color4B color,
                    BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED);

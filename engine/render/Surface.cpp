@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "io/Image.h"
 #include "render/PixelMath.h"
+#include "render/TexelBlocks.h"
 #include "render/TransformedCopies.h"
 #include "render/VisibleTexels.h"
 
@@ -72,6 +73,13 @@ VisibleTexels& Surface::visibleTexels() const
     if (!_visible)
         _visible = std::make_unique<VisibleTexels>();
     return *_visible;
+}
+
+TexelBlocks& Surface::texelBlocks() const
+{
+    if (!_blocks)
+        _blocks = std::make_unique<TexelBlocks>();
+    return *_blocks;
 }
 
 }  // namespace stage

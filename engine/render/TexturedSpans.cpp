@@ -15,12 +15,8 @@ bool texturedSpansAvailable(const TexelSource& source)
 namespace {
 
 #define STAGE_AVX2 __attribute__((target("avx2")))
-
-struct Sampler {
-    const uint32_t* base;
-    int stridePixels, maxX, maxY;
-    int32_t weightMask;  // 0x7f: bilinear; 0: nearest (the left/top texel of each pair)
-};
+// The pieces of the loop: always inlined, so that their vectors stay in registers.
+#define STAGE_AVX2_PIECE __attribute__((target("avx2"), always_inline)) inline
 
 struct Shades {
     uint32_t tint;  // 0xffRRGGBB
@@ -29,55 +25,123 @@ struct Shades {
 
 // What every group of eight pixels of a quad uses, in registers.
 struct Constants {
-    const uint32_t* base;
-    __m256i weightMask, lastPair, maxY, stride;
+    __m256i weightMask;                             // 0x7f: bilinear; 0: nearest (the left/top texel of each pair)
     __m256i laneStepX, laneStepY, stepX8, stepY8;  // position of lane i past the first; the step over eight pixels
-    __m256i tint, opacity;                           // 16-bit channels
+    __m256i tint, opacity;                          // 16-bit channels
 };
 
-// Spreads a 16-bit value held in each 32-bit lane over that pixel's four 16-bit channels, for the
-// pixels that unpacklo (first) or unpackhi (second) of the same register select.
-STAGE_AVX2 inline void spreadWeights(__m256i w32, __m256i& lo, __m256i& hi)
+// The four texel pairs of four pixels' samples, channels interleaved left/right and made signed:
+// the pixels (0, 1 | 4, 5) and (2, 3 | 6, 7), in the order unpacklo and unpackhi keep.
+struct SampleTexels {
+    __m256i topLo, bottomLo, topHi, bottomHi;
+};
+
+// Copies a 16-bit value held in each 32-bit lane to all four 16-bit channels of that pixel, for
+// the pixels unpacklo (first) or unpackhi (second) of the same register select.
+STAGE_AVX2_PIECE __m256i spreadLo(__m256i w32)
 {
-    __m256i both = _mm256_or_si256(w32, _mm256_slli_epi32(w32, 16));
-    lo = _mm256_unpacklo_epi32(both, both);
-    hi = _mm256_unpackhi_epi32(both, both);
+    return _mm256_shuffle_epi8(w32, _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5,  //
+                                                     0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
+}
+STAGE_AVX2_PIECE __m256i spreadHi(__m256i w32)
+{
+    return _mm256_shuffle_epi8(w32, _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13,  //
+                                                     8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13));
 }
 
 // a × b / 255 rounded, per 16-bit channel (inputs 0..255): with t = ab + 128, (t + (t >> 8)) >> 8
 // is t × 257 >> 16.
-STAGE_AVX2 inline __m256i mulDiv255(__m256i a, __m256i b)
+STAGE_AVX2_PIECE __m256i mulDiv255(__m256i a, __m256i b)
 {
     __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(a, b), _mm256_set1_epi16(128));
     return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
 }
 
-// Two pixels' texel pairs, [left0 right0 left1 right1], from offsets i and j.
-STAGE_AVX2 inline __m128i loadPairs(const uint32_t* base, uint32_t i, uint32_t j)
+// Reads eight lanes of offsets back from memory, one load each, rather than extracting them lane
+// by lane (twice the work).
+template <typename T>
+STAGE_AVX2_PIECE void storeOffsets(__m256i offsets, T (&at)[8])
 {
-    __m128d lo = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + i)));
-    return _mm_castpd_si128(_mm_loadh_pd(lo, reinterpret_cast<const double*>(base + j)));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), offsets);
+    asm("" : "+m"(at));
 }
 
-// Texel pairs of pixels (a, b) in the low lane and (c, d) in the high lane.
-STAGE_AVX2 inline __m256i loadPairs(const uint32_t* base, const uint32_t* at, int a, int b, int c, int d)
-{
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(loadPairs(base, at[a], at[b])), loadPairs(base, at[c], at[d]), 1);
-}
+// Texel pairs straight from the texture: each pixel's pairs on its two rows by two 64-bit loads.
+struct TexturePairs {
+    const uint32_t* base;
+    __m256i lastPair, maxY, stride;
+
+    STAGE_AVX2_PIECE static __m128i load(const uint32_t* base, uint32_t i, uint32_t j)
+    {
+        __m128d lo = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + i)));
+        return _mm_castpd_si128(_mm_loadh_pd(lo, reinterpret_cast<const double*>(base + j)));
+    }
+    // Pairs of pixels (a, b) in the low lane and (c, d) in the high lane, interleaved and signed.
+    STAGE_AVX2_PIECE static __m256i load(const uint32_t* base, const uint32_t* at, int a, int b, int c, int d)
+    {
+        const __m256i channelPairs = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,  //
+                                                      0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+        __m256i pairs = _mm256_inserti128_si256(_mm256_castsi128_si256(load(base, at[a], at[b])), load(base, at[c], at[d]), 1);
+        return _mm256_xor_si256(_mm256_shuffle_epi8(pairs, channelPairs), _mm256_set1_epi8(static_cast<char>(0x80)));
+    }
+
+    // The texels of the samples at whole texel positions (x, y); moves the weights of pairs
+    // that reach past the left or right edge.
+    STAGE_AVX2_PIECE SampleTexels fetch(__m256i x, __m256i y, __m256i& wx) const
+    {
+        const __m256i zero = _mm256_setzero_si256();
+        // Pairs are read whole, so they must start inside [0, maxX - 1]: left of the texture the
+        // pair (0, 1) weighted wholly left, right of it (maxX - 1, maxX) weighted wholly right.
+        __m256i beforeFirst = _mm256_cmpgt_epi32(zero, x), afterLast = _mm256_cmpgt_epi32(x, lastPair);
+        wx = _mm256_andnot_si256(_mm256_or_si256(beforeFirst, afterLast), wx);
+        wx = _mm256_or_si256(wx, _mm256_and_si256(afterLast, _mm256_set1_epi32(128)));
+        x = _mm256_min_epi32(_mm256_max_epi32(x, zero), lastPair);
+        __m256i row1 = _mm256_min_epi32(_mm256_max_epi32(y, zero), maxY);
+        __m256i row2 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(y, _mm256_set1_epi32(1)), zero), maxY);
+        __m256i top = _mm256_add_epi32(_mm256_mullo_epi32(row1, stride), x);
+        __m256i bottom = _mm256_add_epi32(top, _mm256_and_si256(_mm256_cmpgt_epi32(row2, row1), stride));
+        alignas(32) uint32_t topAt[8], bottomAt[8];
+        storeOffsets(top, topAt);
+        storeOffsets(bottom, bottomAt);
+        return {load(base, topAt, 0, 1, 4, 5), load(base, bottomAt, 0, 1, 4, 5), load(base, topAt, 2, 3, 6, 7),
+                load(base, bottomAt, 2, 3, 6, 7)};
+    }
+};
+
+// Texel pairs from the area's blocks: both of a pixel's pairs by one 16-byte load, edges already
+// clamped in the blocks.
+struct BlockPairs {
+    const uint8_t* origin;
+    __m256i lastX, lastY, rowBytes;
+
+    STAGE_AVX2_PIECE static __m256i load(const uint8_t* origin, int32_t i, int32_t j)
+    {
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(origin + i))),
+                                       _mm_load_si128(reinterpret_cast<const __m128i*>(origin + j)), 1);
+    }
+
+    STAGE_AVX2_PIECE SampleTexels fetch(__m256i x, __m256i y, __m256i&) const
+    {
+        const __m256i beforeFirst = _mm256_set1_epi32(-1);
+        x = _mm256_min_epi32(_mm256_max_epi32(x, beforeFirst), lastX);
+        y = _mm256_min_epi32(_mm256_max_epi32(y, beforeFirst), lastY);
+        alignas(32) int32_t at[8];
+        storeOffsets(_mm256_add_epi32(_mm256_mullo_epi32(y, rowBytes), _mm256_slli_epi32(x, 4)), at);
+        // Blocks are [top pair | bottom pair]: pixels 0 and 4, 1 and 5 give (0, 1 | 4, 5).
+        __m256i p04 = load(origin, at[0], at[4]), p15 = load(origin, at[1], at[5]);
+        __m256i p26 = load(origin, at[2], at[6]), p37 = load(origin, at[3], at[7]);
+        return {_mm256_unpacklo_epi64(p04, p15), _mm256_unpackhi_epi64(p04, p15), _mm256_unpacklo_epi64(p26, p37),
+                _mm256_unpackhi_epi64(p26, p37)};
+    }
+};
 
 // One row of four pixels' texel pairs interpolated across: left × (128 - wx) + right × wx per
-// 16-bit channel, less 16384. The texels are made signed so that a weight of 128 fits a byte.
-STAGE_AVX2 inline __m256i acrossPairs(__m256i pairs, __m256i weights)
-{
-    const __m256i channelPairs = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,  //
-                                                  0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
-    __m256i signedTexels = _mm256_xor_si256(_mm256_shuffle_epi8(pairs, channelPairs), _mm256_set1_epi8(static_cast<char>(0x80)));
-    return _mm256_maddubs_epi16(weights, signedTexels);
-}
+// 16-bit channel, less 16384 (the texels are signed so that a weight of 128 fits a byte).
+STAGE_AVX2_PIECE __m256i acrossPairs(__m256i signedPairs, __m256i weights) { return _mm256_maddubs_epi16(weights, signedPairs); }
 
 // (top × (128 - wy) + bottom × wy) / 16384 truncated, as pixman sums the four weighted texels,
 // from rows made by acrossPairs.
-STAGE_AVX2 inline __m256i downRows(__m256i top, __m256i bottom, __m256i wy)
+STAGE_AVX2_PIECE __m256i downRows(__m256i top, __m256i bottom, __m256i wy)
 {
     __m256i diff = _mm256_sub_epi16(bottom, top);
     // floor(diff × wy / 128) from the 32-bit product's two halves.
@@ -87,7 +151,7 @@ STAGE_AVX2 inline __m256i downRows(__m256i top, __m256i bottom, __m256i wy)
 }
 
 template <bool Tint, bool Fade>
-STAGE_AVX2 inline __m256i shade(__m256i s, const Constants& k)
+STAGE_AVX2_PIECE __m256i shade(__m256i s, const Constants& k)
 {
     if (Tint)
         s = mulDiv255(s, k.tint);
@@ -96,64 +160,48 @@ STAGE_AVX2 inline __m256i shade(__m256i s, const Constants& k)
     return s;
 }
 
-STAGE_AVX2 inline __m256i over(__m256i s, __m256i d)
+STAGE_AVX2_PIECE __m256i over(__m256i s, __m256i d)
 {
-    __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xff), 0xff);
+    const __m256i alphas = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,  //
+                                            6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    __m256i alpha = _mm256_shuffle_epi8(s, alphas);
     return _mm256_add_epi16(s, mulDiv255(d, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha)));
 }
 
 // Eight destination pixels `d` with the samples at fixed-point positions (fx, fy), already moved
 // back half a texel for bilinear sampling, blended on.
-template <bool Tint, bool Fade, SpanBlend Blend>
-STAGE_AVX2 inline __m256i blendEight(const Constants& k, __m256i fx, __m256i fy, __m256i d)
+template <bool Tint, bool Fade, SpanBlend Blend, typename Texels>
+STAGE_AVX2_PIECE __m256i blendEight(const Constants& k, const Texels& texels, __m256i fx, __m256i fy, __m256i d)
 {
-    const __m256i zero = _mm256_setzero_si256();
     __m256i wx = _mm256_and_si256(_mm256_srai_epi32(fx, 9), k.weightMask);
     __m256i wy = _mm256_and_si256(_mm256_srai_epi32(fy, 9), k.weightMask);
-    __m256i x = _mm256_srai_epi32(fx, 16), y = _mm256_srai_epi32(fy, 16);
-    // Pairs are read whole, so they must start inside [0, maxX - 1]: left of the texture the pair
-    // (0, 1) weighted wholly left, right of it (maxX - 1, maxX) weighted wholly right.
-    __m256i beforeFirst = _mm256_cmpgt_epi32(zero, x), afterLast = _mm256_cmpgt_epi32(x, k.lastPair);
-    wx = _mm256_andnot_si256(_mm256_or_si256(beforeFirst, afterLast), wx);
-    wx = _mm256_or_si256(wx, _mm256_and_si256(afterLast, _mm256_set1_epi32(128)));
-    x = _mm256_min_epi32(_mm256_max_epi32(x, zero), k.lastPair);
-    __m256i row1 = _mm256_min_epi32(_mm256_max_epi32(y, zero), k.maxY);
-    __m256i row2 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(y, _mm256_set1_epi32(1)), zero), k.maxY);
-    __m256i top = _mm256_add_epi32(_mm256_mullo_epi32(row1, k.stride), x);
-    __m256i bottom = _mm256_add_epi32(top, _mm256_and_si256(_mm256_cmpgt_epi32(row2, row1), k.stride));
-    alignas(32) uint32_t topAt[8], bottomAt[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(topAt), top);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(bottomAt), bottom);
-    // Read back from memory, one load each, rather than extracted lane by lane (twice the work).
-    asm("" : "+m"(topAt), "+m"(bottomAt));
-
-    // Pixels (0, 1 | 4, 5) and (2, 3 | 6, 7), the order unpacklo and unpackhi keep.
-    __m256i acrossLo, acrossHi, wyLo, wyHi;
-    spreadWeights(_mm256_or_si256(_mm256_slli_epi32(wx, 8), _mm256_sub_epi32(_mm256_set1_epi32(128), wx)), acrossLo, acrossHi);
-    spreadWeights(wy, wyLo, wyHi);
-    __m256i lo = downRows(acrossPairs(loadPairs(k.base, topAt, 0, 1, 4, 5), acrossLo),
-                          acrossPairs(loadPairs(k.base, bottomAt, 0, 1, 4, 5), acrossLo), wyLo);
-    __m256i hi = downRows(acrossPairs(loadPairs(k.base, topAt, 2, 3, 6, 7), acrossHi),
-                          acrossPairs(loadPairs(k.base, bottomAt, 2, 3, 6, 7), acrossHi), wyHi);
+    const SampleTexels t = texels.fetch(_mm256_srai_epi32(fx, 16), _mm256_srai_epi32(fy, 16), wx);
+    // Each pixel's byte weights (128 - wx, wx) on every channel, and wy on every channel.
+    const __m256i pairWeights = _mm256_or_si256(_mm256_slli_epi32(wx, 8), _mm256_sub_epi32(_mm256_set1_epi32(128), wx));
+    const __m256i acrossLo = spreadLo(pairWeights), acrossHi = spreadHi(pairWeights);
+    __m256i lo = downRows(acrossPairs(t.topLo, acrossLo), acrossPairs(t.bottomLo, acrossLo), spreadLo(wy));
+    __m256i hi = downRows(acrossPairs(t.topHi, acrossHi), acrossPairs(t.bottomHi, acrossHi), spreadHi(wy));
     lo = shade<Tint, Fade>(lo, k);
     hi = shade<Tint, Fade>(hi, k);
     if (Blend == SpanBlend::Add)
         return _mm256_adds_epu8(_mm256_packus_epi16(lo, hi), d);
     if (_mm256_testz_si256(_mm256_or_si256(lo, hi), _mm256_or_si256(lo, hi)))
         return d;  // all transparent: nothing to blend
+    const __m256i zero = _mm256_setzero_si256();
     return _mm256_packus_epi16(over(lo, _mm256_unpacklo_epi8(d, zero)), over(hi, _mm256_unpackhi_epi8(d, zero)));
 }
 
 // `count` pixels from `dst` on, in a row that goes on to `rowEnd`.
-template <bool Tint, bool Fade, SpanBlend Blend>
-STAGE_AVX2 void blendSpan(const Constants& k, int32_t fx, int32_t fy, uint32_t* dst, int count, const uint32_t* rowEnd)
+template <bool Tint, bool Fade, SpanBlend Blend, typename Texels>
+STAGE_AVX2_PIECE void blendSpan(const Constants& k, const Texels& texels, int32_t fx, int32_t fy, uint32_t* dst, int count,
+                                const uint32_t* rowEnd)
 {
     __m256i vx = _mm256_add_epi32(_mm256_set1_epi32(fx), k.laneStepX);
     __m256i vy = _mm256_add_epi32(_mm256_set1_epi32(fy), k.laneStepY);
     int x = 0;
     for (; x + 8 <= count; x += 8) {
         auto* at = reinterpret_cast<__m256i*>(dst + x);
-        _mm256_storeu_si256(at, blendEight<Tint, Fade, Blend>(k, vx, vy, _mm256_loadu_si256(at)));
+        _mm256_storeu_si256(at, blendEight<Tint, Fade, Blend>(k, texels, vx, vy, _mm256_loadu_si256(at)));
         vx = _mm256_add_epi32(vx, k.stepX8);
         vy = _mm256_add_epi32(vy, k.stepY8);
     }
@@ -164,15 +212,16 @@ STAGE_AVX2 void blendSpan(const Constants& k, int32_t fx, int32_t fy, uint32_t* 
         // The row goes on: a whole group is read and written back, unchanged past the span.
         auto* at = reinterpret_cast<__m256i*>(dst + x);
         __m256i d = _mm256_loadu_si256(at);
-        _mm256_storeu_si256(at, _mm256_blendv_epi8(d, blendEight<Tint, Fade, Blend>(k, vx, vy, d), mask));
+        _mm256_storeu_si256(at, _mm256_blendv_epi8(d, blendEight<Tint, Fade, Blend>(k, texels, vx, vy, d), mask));
         return;
     }
     auto* at = reinterpret_cast<int*>(dst + x);
-    _mm256_maskstore_epi32(at, mask, blendEight<Tint, Fade, Blend>(k, vx, vy, _mm256_maskload_epi32(at, mask)));
+    _mm256_maskstore_epi32(at, mask, blendEight<Tint, Fade, Blend>(k, texels, vx, vy, _mm256_maskload_epi32(at, mask)));
 }
 
 struct Job {
-    Sampler sampler;
+    const TexelSource* source;
+    int32_t weightMask;
     const pixman_transform_t* transform;
     int dx, dy;
     int32_t positionShift;
@@ -202,17 +251,12 @@ inline void prefetchAhead(const Surface& dest, std::span<const pixman_box32_t> b
     _mm_prefetch(reinterpret_cast<const char*>(dest.row(row) + next->x2 - 1), _MM_HINT_T0);
 }
 
-template <bool Tint, bool Fade, SpanBlend Blend>
-STAGE_AVX2 void drawBoxes(const Job& job)
+template <bool Tint, bool Fade, SpanBlend Blend, typename Texels>
+STAGE_AVX2 void drawBoxes(const Job& job, const Texels& texels)
 {
     const auto& m = job.transform->matrix;
-    const Sampler& s = job.sampler;
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const Constants k{s.base,
-                      _mm256_set1_epi32(s.weightMask),
-                      _mm256_set1_epi32(s.maxX - 1),
-                      _mm256_set1_epi32(s.maxY),
-                      _mm256_set1_epi32(s.stridePixels),
+    const Constants k{_mm256_set1_epi32(job.weightMask),
                       _mm256_mullo_epi32(lanes, _mm256_set1_epi32(m[0][0])),
                       _mm256_mullo_epi32(lanes, _mm256_set1_epi32(m[1][0])),
                       _mm256_set1_epi32(m[0][0] * 8),
@@ -235,10 +279,23 @@ STAGE_AVX2 void drawBoxes(const Job& job)
             int32_t uy = static_cast<int32_t>(static_cast<uint32_t>(((m[1][0] * px + m[1][1] * py + 0x8000) >> 16) + m[1][2]) +
                                               skipped * static_cast<uint32_t>(m[1][0]));
             uint32_t* row = job.dest->row(y);
-            blendSpan<Tint, Fade, Blend>(k, ux + job.positionShift, uy + job.positionShift, row + box.x1, box.x2 - box.x1,
+            blendSpan<Tint, Fade, Blend>(k, texels, ux + job.positionShift, uy + job.positionShift, row + box.x1, box.x2 - box.x1,
                                          row + job.dest->width());
         }
     }
+}
+
+template <bool Tint, bool Fade, SpanBlend Blend>
+STAGE_AVX2 void drawFromSource(const Job& job)
+{
+    const TexelSource& s = *job.source;
+    if (s.blocks.origin) {
+        drawBoxes<Tint, Fade, Blend>(job, BlockPairs{s.blocks.origin, _mm256_set1_epi32(s.width - 1), _mm256_set1_epi32(s.height - 1),
+                                                     _mm256_set1_epi32(s.blocks.rowBytes)});
+        return;
+    }
+    drawBoxes<Tint, Fade, Blend>(job, TexturePairs{s.pixels, _mm256_set1_epi32(s.width - 2), _mm256_set1_epi32(s.height - 1),
+                                                   _mm256_set1_epi32(s.strideBytes / 4)});
 }
 
 using BoxesDrawer = void (*)(const Job&);
@@ -246,7 +303,7 @@ using BoxesDrawer = void (*)(const Job&);
 template <bool Tint, bool Fade>
 BoxesDrawer drawerFor(SpanBlend blend)
 {
-    return blend == SpanBlend::Add ? drawBoxes<Tint, Fade, SpanBlend::Add> : drawBoxes<Tint, Fade, SpanBlend::Over>;
+    return blend == SpanBlend::Add ? drawFromSource<Tint, Fade, SpanBlend::Add> : drawFromSource<Tint, Fade, SpanBlend::Over>;
 }
 
 }  // namespace
@@ -256,7 +313,8 @@ void drawTexturedSpans(const TexelSource& source, const pixman_transform_t& tran
                        std::span<const int32_t> spanStarts)
 {
     const bool nearest = shading.sampling == Sampling::Nearest;
-    Job job{{source.pixels, source.strideBytes / 4, source.width - 1, source.height - 1, nearest ? 0 : 0x7f},
+    Job job{&source,
+            nearest ? 0 : 0x7f,
             &transform,
             dx,
             dy,

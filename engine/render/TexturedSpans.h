@@ -2,12 +2,14 @@
 // Sampled quads drawn span by span without pixman: bilinear (or nearest) sampling under any
 // affine map, tint and opacity applied to the samples, OVER or ADD onto the destination. AVX2,
 // eight pixels at a time, with each pixel's two texel pairs read by two 64-bit loads (gathers are
-// slow on the machines we run on). Sampling matches pixman's (7-bit weights, truncated sums, edge
+// slow on the machines we run on), or by one 16-byte load from the area's texel blocks when it
+// has them. Sampling matches pixman's (7-bit weights, truncated sums, edge
 // clamping, fixed-point stepping) exactly; tint comes after sampling instead of before, within one
 // step per channel.
 
 #include "core/Color.h"
 #include "render/Renderer.h"
+#include "render/TexelBlocks.h"
 
 #include <pixman.h>
 
@@ -18,6 +20,7 @@ namespace stage {
 struct TexelSource {
     const uint32_t* pixels = nullptr;
     int width = 0, height = 0, strideBytes = 0;
+    TexelBlockTable blocks;  // the same texels as blocks, sampled from when given
 };
 
 enum class SpanBlend { Over, Add };

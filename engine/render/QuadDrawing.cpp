@@ -1,0 +1,314 @@
+#include "render/Renderer.h"
+
+#include "render/Blend.h"
+#include "render/PixelMath.h"
+#include "render/PixmanImage.h"
+#include "render/RendererImpl.h"
+
+#include <array>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+namespace stage {
+
+namespace {
+
+pixman_transform_t toPixman(const Affine& m)
+{
+    pixman_transform_t t;
+    pixman_transform_init_identity(&t);
+    t.matrix[0][0] = pixman_double_to_fixed(m.a);
+    t.matrix[0][1] = pixman_double_to_fixed(m.c);
+    t.matrix[0][2] = pixman_double_to_fixed(m.tx);
+    t.matrix[1][0] = pixman_double_to_fixed(m.b);
+    t.matrix[1][1] = pixman_double_to_fixed(m.d);
+    t.matrix[1][2] = pixman_double_to_fixed(m.ty);
+    return t;
+}
+
+// The whole-pixel shift a transform amounts to, if that is all it does (texel centres on pixel centres).
+std::optional<std::pair<int, int>> wholePixelShift(const pixman_transform_t& t)
+{
+    const pixman_fixed_t one = pixman_fixed_1;
+    if (t.matrix[0][0] != one || t.matrix[0][1] != 0 || t.matrix[1][0] != 0 || t.matrix[1][1] != one)
+        return std::nullopt;
+    if (pixman_fixed_frac(t.matrix[0][2]) != 0 || pixman_fixed_frac(t.matrix[1][2]) != 0)
+        return std::nullopt;
+    return std::pair{pixman_fixed_to_int(t.matrix[0][2]), pixman_fixed_to_int(t.matrix[1][2])};
+}
+
+// The integer box of texture pixels a source rectangle touches, inside the texture.
+TexelBox texelAreaOf(const Rect& r, const Surface& texture)
+{
+    auto clampTo = [](double v, int hi) { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(hi))); };
+    int x0 = clampTo(std::floor(r.getMinX()), texture.width()), x1 = clampTo(std::ceil(r.getMaxX()), texture.width());
+    int y0 = clampTo(std::floor(r.getMinY()), texture.height()), y1 = clampTo(std::ceil(r.getMaxY()), texture.height());
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool isEmpty(const TexelBox& area) { return area.width <= 0 || area.height <= 0; }
+
+// The texels a quad samples, after its program if it has one.
+TexelSource programmedTexels(const QuadCommand& quad, const TexelBox& area, std::vector<uint32_t>& scratch)
+{
+    const Surface& texture = *quad.texture;
+    TexelSource src{texture.row(area.y) + area.x, area.width, area.height, texture.stride(), {}};
+    if (!quad.program)
+        return src;
+    const size_t count = static_cast<size_t>(area.width) * area.height;
+    scratch.resize(count);
+    for (int y = 0; y < area.height; ++y)
+        std::memcpy(scratch.data() + static_cast<size_t>(y) * area.width,
+                    reinterpret_cast<const uint8_t*>(src.pixels) + static_cast<size_t>(y) * src.strideBytes, area.width * 4u);
+    quad.program->apply(scratch.data(), count);
+    return {scratch.data(), area.width, area.height, area.width * 4, {}};
+}
+
+// pixman's view of the texels, tinted into `scratch` when the tint is not white.
+PixmanImage tintedImage(const TexelSource& src, Color3B tint, std::vector<uint32_t>& scratch)
+{
+    PixmanImage image = PixmanImage::wrap(src.pixels, src.width, src.height, src.strideBytes);
+    if (tint == Color3B::WHITE)
+        return image;
+    scratch.resize(static_cast<size_t>(src.width) * src.height);
+    PixmanImage tinted = PixmanImage::wrap(scratch.data(), src.width, src.height, src.width * 4);
+    PixmanImage mask = PixmanImage::solid(pixel::pack(255, tint.r, tint.g, tint.b));
+    pixman_image_set_component_alpha(mask.get(), 1);
+    pixman_image_composite32(PIXMAN_OP_SRC, image.get(), mask.get(), tinted.get(), 0, 0, 0, 0, 0, 0, src.width, src.height);
+    return tinted;
+}
+
+void setSampling(pixman_image_t* image, const pixman_transform_t& transform, Sampling sampling)
+{
+    pixman_image_set_transform(image, &transform);
+    pixman_image_set_filter(image, sampling == Sampling::Nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
+}
+
+PixmanImage opacityMask(uint8_t opacity)
+{
+    return opacity < 255 ? PixmanImage::solid(pixel::pack(opacity, 0, 0, 0)) : PixmanImage();
+}
+
+// The quad's texels resampled over its whole coverage, relative to the anchor, opacity applied.
+std::unique_ptr<TransformedCopies::Copy> buildCopy(const QuadPlacement& place, pixman_image_t* source, pixman_image_t* opacity)
+{
+    Region whole(place.coverage(INT_MIN / 4, INT_MAX / 4));
+    if (whole.empty())
+        return nullptr;
+    pixman_box32_t e = whole.extents();
+    const int width = e.x2 - e.x1, height = e.y2 - e.y1;
+    if (static_cast<int64_t>(width) * height * 4 > static_cast<int64_t>(TransformedCopies::kMaxBytes))
+        return nullptr;
+    auto copy = std::make_unique<TransformedCopies::Copy>(width, height, e.x1, e.y1);
+    whole.translate(-e.x1, -e.y1);
+    pixman_image_set_clip_region32(copy->image, whole.get());
+    pixman_image_composite32(PIXMAN_OP_SRC, source, opacity, copy->image, e.x1, e.y1, 0, 0, 0, 0, width, height);
+    pixman_image_set_clip_region32(copy->image, nullptr);
+    copy->opaque = std::all_of(copy->pixels.begin(), copy->pixels.end(), [](uint32_t p) { return p >= 0xff000000u; });
+    return copy;
+}
+
+// Quads narrower than this (pixels) are drawn whole: finding their transparent parts costs more
+// than sampling them.
+constexpr int kMinCutWidth = 64;
+
+// The blends the span loop computes.
+std::optional<SpanBlend> spanBlendFor(BlendFunc blend)
+{
+    auto op = pixmanOperatorFor(blend);
+    if (op == PIXMAN_OP_OVER)
+        return SpanBlend::Over;
+    if (op == PIXMAN_OP_ADD)
+        return SpanBlend::Add;
+    return std::nullopt;
+}
+
+// What drawing a quad with no transparent parts to leave out starts from.
+const VisiblePart kAllVisible{};
+
+}  // namespace
+
+const TransformedCopies::Copy* Renderer::Impl::findCopy(const QuadCommand& quad, const QuadPlacement& place,
+                                                        const TexelSource& texels, const pixman_transform_t& transform)
+{
+    CopyKey key{place.toPixels, place.width, place.height, quad.sourceRect, quad.sourceRotated, quad.flipX, quad.flipY,
+                quad.sampling, quad.opacity, quad.texture->generation()};
+    auto build = [&] {
+        PixmanImage source = PixmanImage::wrap(texels.pixels, texels.width, texels.height, texels.strideBytes);
+        setSampling(source.get(), transform, quad.sampling);
+        return buildCopy(place, source.get(), opacityMask(quad.opacity).get());
+    };
+    return quad.texture->transformedCopies().find(key, build);
+}
+
+bool Renderer::Impl::beginDrawing(const Destination& d, const CoveredPixels& covered, Stats& stats)
+{
+    if (covered.empty()) {
+        ++stats.skipped;
+        return false;
+    }
+    ++stats.quads;
+    markDrawn(d, covered.extents);
+    return true;
+}
+
+std::optional<PlacedQuad> Renderer::Impl::placeQuad(const QuadCommand& quad, const TexelBox& area, const Destination& d) const
+{
+    QuadPlacement place = QuadPlacement::make(*d.designToPixels, quad.transform, quad.size);
+    if (!mayShow(place, d))
+        return std::nullopt;
+    // Target pixels relative to the anchor, to texels of the source area.
+    Affine toTexels = Affine{1, 0, 0, 1, -static_cast<double>(area.x), -static_cast<double>(area.y)} * quadToTexture(quad) *
+                      place.toPixels.inverse();
+    pixman_transform_t transform = toPixman(toTexels);
+    return PlacedQuad{place, transform, wholePixelShift(transform)};
+}
+
+bool Renderer::Impl::drawWithSpans(const QuadCommand& quad, const PlacedQuad& placed, const TexelBox& area,
+                                   const TexelSource& texels, const Destination& d, Stats& stats)
+{
+    const auto blend = spanBlendFor(quad.blend);
+    const bool plain = !quad.program && quad.color == Color3B::WHITE;
+    // pixman's own scaled path is faster for plain upright quads drawn OVER at full opacity.
+    const bool upright = placed.transform.matrix[0][1] == 0 && placed.transform.matrix[1][0] == 0;
+    const bool pixmanIsFaster = upright && plain && quad.opacity == 255 && blend == SpanBlend::Over;
+    if (!blend || pixmanIsFaster || !texturedSpansAvailable(texels))
+        return false;
+    // A program changes the texels, so where they show is not known.
+    const VisiblePart& visible =
+        quad.program ? kAllVisible : quad.texture->visibleTexels().of(*quad.texture, area, quad.sourceRect);
+    drawSpans(quad, placed, {area, texels, *blend, visible}, d, stats);
+    return true;
+}
+
+void Renderer::Impl::drawSpans(const QuadCommand& quad, const PlacedQuad& placed, const SpanTexels& span, const Destination& d,
+                               Stats& stats)
+{
+    if (span.visible.nothing) {
+        ++stats.skipped;
+        return;
+    }
+    // Where the texels are transparent these blends change nothing: those pixels are left out,
+    // when rows are long enough for that to pay for working out where they are.
+    const QuadPlacement& place = placed.place;
+    std::array<HalfPlane, 8> cuts;
+    int cutCount = 0;
+    const pixman_box32_t bounds = place.bounds();
+    if (bounds.x2 - bounds.x1 >= kMinCutWidth) {
+        const Affine toTexture = quadToTexture(quad);
+        for (; cutCount < span.visible.cutCount; ++cutCount)
+            cuts[cutCount] = span.visible.cuts[cutCount].pulledBack(toTexture);
+    }
+    CoveredPixels covered = cover(place, d, std::span(cuts.data(), cutCount));
+    if (beginDrawing(d, covered, stats))
+        drawTexturedSpans(span.texels, placed.transform, -place.anchorX, -place.anchorY,
+                          {quad.color, quad.opacity, span.blend, quad.sampling}, *d.surface, covered.boxes, covered.spanStarts);
+}
+
+void Renderer::drawQuad(const QuadCommand& quad)
+{
+    Destination d = _impl->destination();
+    if (!d.surface || !quad.texture || (quad.opacity == 0 && transparentSourceIsNoop(quad.blend))) {
+        ++_stats.skipped;
+        return;
+    }
+    const TexelBox area = texelAreaOf(quad.sourceRect, *quad.texture);
+    const std::optional<PlacedQuad> placed = isEmpty(area) ? std::nullopt : _impl->placeQuad(quad, area, d);
+    if (!placed) {
+        ++_stats.skipped;
+        return;
+    }
+    const QuadPlacement& place = placed->place;
+    const TexelSource texels = programmedTexels(quad, area, _impl->programTexels);
+    const int dx = -place.anchorX, dy = -place.anchorY;
+
+    if (_impl->fastPaths && !placed->shift) {
+        const bool plain = !quad.program && quad.color == Color3B::WHITE;
+        if (const TransformedCopies::Copy* copy = plain ? _impl->findCopy(quad, place, texels, placed->transform) : nullptr) {
+            CoveredPixels covered = _impl->cover(place, d);
+            if (!_impl->beginDrawing(d, covered, _stats))
+                return;
+            // Drawing an opaque copy OVER is replacing: a plain copy of rows.
+            BlendFunc blend = copy->opaque && pixmanOperatorFor(quad.blend) == PIXMAN_OP_OVER ? BlendFunc::DISABLE : quad.blend;
+            Region region(covered.boxes);
+            _impl->compositor.composite(*d.surface, region, {copy->image, dx - copy->x, dy - copy->y, nullptr}, blend, true);
+            return;
+        }
+        if (_impl->drawWithSpans(quad, *placed, area, texels, d, _stats))
+            return;
+    }
+
+    CoveredPixels covered = _impl->cover(place, d);
+    if (!_impl->beginDrawing(d, covered, _stats))
+        return;
+    PixmanImage source = tintedImage(texels, quad.color, _impl->tintedTexels);
+    PixmanImage opacity = opacityMask(quad.opacity);
+    CompositeSource composite{source.get(), dx, dy, opacity.get()};
+    if (placed->shift) {
+        composite.dx += placed->shift->first;
+        composite.dy += placed->shift->second;
+    } else {
+        setSampling(source.get(), placed->transform, quad.sampling);
+    }
+    Region region(covered.boxes);
+    _impl->compositor.composite(*d.surface, region, composite, quad.blend, _impl->fastPaths);
+}
+
+std::optional<SpanTexels> Renderer::Impl::batchSpans(const QuadCommand& quad, const Destination& d)
+{
+    const auto blend = spanBlendFor(quad.blend);
+    if (!d.surface || !quad.texture || !fastPaths || !blend)
+        return std::nullopt;
+    const TexelBox area = texelAreaOf(quad.sourceRect, *quad.texture);
+    if (isEmpty(area))
+        return std::nullopt;
+    const Surface& texture = *quad.texture;
+    TexelSource texels{texture.row(area.y) + area.x, area.width, area.height, texture.stride(), {}};
+    if (!texturedSpansAvailable(texels))
+        return std::nullopt;
+    texels.blocks = texture.texelBlocks().of(texture, area);
+    return SpanTexels{area, texels, *blend, texture.visibleTexels().of(texture, area, quad.sourceRect)};
+}
+
+bool Renderer::Impl::drawBatched(const QuadCommand& quad, const SpanTexels& span, const Destination& d, Stats& stats)
+{
+    // White quads may have cached copies, or be faster through pixman: drawQuad decides.
+    if (quad.color == Color3B::WHITE)
+        return false;
+    if (quad.opacity == 0) {  // both blends of the span loop leave the pixels as they are
+        ++stats.skipped;
+        return true;
+    }
+    const std::optional<PlacedQuad> placed = placeQuad(quad, span.area, d);
+    if (!placed) {
+        ++stats.skipped;
+        return true;
+    }
+    if (placed->shift)
+        return false;
+    drawSpans(quad, *placed, span, d, stats);
+    return true;
+}
+
+void Renderer::drawQuads(const QuadBatch& batch)
+{
+    QuadCommand quad;
+    quad.texture = batch.texture;
+    quad.sourceRect = batch.sourceRect;
+    quad.blend = batch.blend;
+    quad.sampling = batch.sampling;
+    const Destination d = _impl->destination();
+    const std::optional<SpanTexels> span = _impl->batchSpans(quad, d);
+    for (const QuadBatch::Quad& q : batch.quads) {
+        quad.transform = q.transform;
+        quad.size = q.size;
+        quad.color = q.color;
+        quad.opacity = q.opacity;
+        if (!span || !_impl->drawBatched(quad, *span, d, _stats))
+            drawQuad(quad);
+    }
+}
+
+}  // namespace stage

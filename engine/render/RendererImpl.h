@@ -1,0 +1,130 @@
+#pragma once
+// The renderer's state and the steps its drawing calls share: the target and clip stacks, where
+// drawing goes, which pixels a quad covers. Renderer.cpp keeps the targets, clips and solids;
+// QuadDrawing.cpp draws textured quads.
+
+#include "render/Compositor.h"
+#include "render/QuadGeometry.h"
+#include "render/Region.h"
+#include "render/Renderer.h"
+#include "render/TexturedSpans.h"
+#include "render/TransformedCopies.h"
+#include "render/VisibleTexels.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace stage {
+
+inline pixman_box32_t surfaceBounds(const Surface& s) { return {0, 0, s.width(), s.height()}; }
+
+inline bool overlaps(const pixman_box32_t& a, const pixman_box32_t& b)
+{
+    return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2;
+}
+
+inline pixman_box32_t unite(const pixman_box32_t& a, const pixman_box32_t& b)
+{
+    return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+
+// Blends for which a fully transparent source changes nothing.
+bool transparentSourceIsNoop(BlendFunc blend);
+
+struct ClipLevel {
+    RefPtr<Surface> stencil;  // while the stencil is being drawn
+    pixman_box32_t stencilDirty{0, 0, 0, 0};
+    bool stencilDrawn = false;
+    std::optional<Region> outer;   // the clip in force when this one began; none = whole target
+    std::optional<Region> region;  // where content shows, once it begins
+    Surface* destination = nullptr;  // where content goes: the target or an outer stencil
+    int destinationStencil = -1;     // index of that outer clip, if content goes into its stencil
+};
+
+struct TargetLevel {
+    RefPtr<RenderTarget> target;
+    std::vector<ClipLevel> clips;
+};
+
+// Where drawing goes now.
+struct Destination {
+    Surface* surface = nullptr;
+    Region* clip = nullptr;  // none: the whole surface
+    const AffineTransform* designToPixels = nullptr;
+    int stencilOwner = -1;  // the clip whose stencil is being drawn into, if any
+};
+
+// The pixels of a quad that are drawn, as sorted boxes; pixman paths make a Region of them.
+struct CoveredPixels {
+    std::span<const pixman_box32_t> boxes;
+    std::span<const int32_t> spanStarts;  // where each box's row of the whole quad starts; none: at the box
+    pixman_box32_t extents{0, 0, 0, 0};
+    bool empty() const { return boxes.empty(); }
+};
+
+// A quad on the destination: where it lands, and its target pixels (relative to the anchor) to
+// texels of its texture area.
+struct PlacedQuad {
+    QuadPlacement place;
+    pixman_transform_t transform;
+    std::optional<std::pair<int, int>> shift;  // when the transform only moves by whole pixels
+};
+
+// What the span loop draws a quad's texels with.
+struct SpanTexels {
+    TexelBox area;
+    TexelSource texels;
+    SpanBlend blend = SpanBlend::Over;
+    VisiblePart visible;
+};
+
+struct Renderer::Impl {
+    std::vector<TargetLevel> targets;
+    std::vector<RefPtr<Surface>> freeStencils;
+    std::vector<uint32_t> programTexels, tintedTexels;
+    std::vector<pixman_box32_t> coveredBoxes;
+    QuadPlacement::CutCoverage cutCoverage;
+    Region clippedCoverage;
+    RefPtr<Surface> gradientTexture;
+    Compositor compositor;
+    bool fastPaths = true;
+
+    Destination destination();
+    void markDrawn(const Destination& d, const pixman_box32_t& box);
+    RefPtr<Surface> acquireStencil(int width, int height);
+    void releaseStencil(ClipLevel& level);
+    // The pixels of `place` that are drawn: inside the surface and the clip. Empty when none.
+    Region coveredArea(const QuadPlacement& place, const Destination& d) const;
+    // The same as boxes, without region work when the clip is a rectangle or absent, and then
+    // inside `cuts` (quad space) too. Valid until the next call.
+    CoveredPixels cover(const QuadPlacement& place, const Destination& d, std::span<const HalfPlane> cuts = {});
+    // Whether any of `place` may land on the destination (a quick test before finer work).
+    bool mayShow(const QuadPlacement& place, const Destination& d) const;
+
+    // Textured quads (QuadDrawing.cpp).
+    // Where the quad showing `area` of its texture lands; none when nowhere on the destination.
+    std::optional<PlacedQuad> placeQuad(const QuadCommand& quad, const TexelBox& area, const Destination& d) const;
+    // The cached copy of a resting quad's resampled texels, once it has rested long enough.
+    const TransformedCopies::Copy* findCopy(const QuadCommand& quad, const QuadPlacement& place, const TexelSource& texels,
+                                            const pixman_transform_t& transform);
+    // Counts the quad as drawn or skipped; true when there are pixels to draw.
+    bool beginDrawing(const Destination& d, const CoveredPixels& covered, Renderer::Stats& stats);
+    // Draws the quad with the span loop if that computes its blend and is the faster way; false
+    // when it is left to pixman.
+    bool drawWithSpans(const QuadCommand& quad, const PlacedQuad& placed, const TexelBox& area, const TexelSource& texels,
+                       const Destination& d, Renderer::Stats& stats);
+    void drawSpans(const QuadCommand& quad, const PlacedQuad& placed, const SpanTexels& span, const Destination& d,
+                   Renderer::Stats& stats);
+    // What every quad of a batch would be drawn with by the span loop; none when the loop cannot
+    // draw them.
+    std::optional<SpanTexels> batchSpans(const QuadCommand& quad, const Destination& d);
+    // Draws a batch's quad as drawQuad would, when that is with the span loop; false otherwise.
+    bool drawBatched(const QuadCommand& quad, const SpanTexels& span, const Destination& d, Renderer::Stats& stats);
+};
+
+}  // namespace stage
