@@ -24,7 +24,8 @@ cat >"$src/pictures/family.json" <<'JSON'
   {"name": "plain/swatch.png", "size": [6, 6], "shapes": [{"use": "framed", "let": {"w": 6, "i": 1}}]},
   {"name": "both/{k}.png", "each": {"k": 2}, "size": [4, 4], "shapes": [{"use": "swatch", "let": {"i": "{1 - k}"}}]},
   {"name": "plain/counted.png", "size": [6, 2], "shapes": [{"repeat": 3, "as": "k", "shapes": [
-    {"rect": ["{2 * k}", 0, 2, 2], "fill": "{colours[k]}", "outline": false, "shade": 0}]}]}
+    {"rect": ["{2 * k}", 0, 2, 2], "fill": "{colours[k]}", "outline": false, "shade": 0}]}]},
+  {"name": "many/{i}.png", "each": {"i": 8}, "size": [2, 2], "shapes": [{"rect": [0, 0, 2, 2], "fill": "#000000"}]}
  ]}
 JSON
 
@@ -56,7 +57,7 @@ expect() { check "$1 at ${3:-0} is $(png "$1" "${3:-0}" 2>&1), not $2" test "$(p
 pack=$workdir/pack
 generate "$src" "$pack"
 check "the family pack exited $code: $(cat "$workdir/stderr")" test "$code" = 0
-check "pictures made: $(grep pictures "$workdir/stdout")" grep -qE "pictures +12 \(12 made" "$workdir/stdout"
+check "pictures made: $(grep pictures "$workdir/stdout")" grep -qE "pictures +20 \(20 made" "$workdir/stdout"
 # Sizes from the member's variable through a file-wide let; the list of two colours cycles.
 expect "$pack/dots/dot0.png" "10 10 255 0 0"
 expect "$pack/dots/dot1.png" "12 10 0 255 0"
@@ -78,11 +79,16 @@ expect "$pack/plain/counted.png" "6 2 255 0 0" 0
 expect "$pack/plain/counted.png" "6 2 0 255 0" 3
 expect "$pack/plain/counted.png" "6 2 255 0 0" 5
 
+# The contact sheet shows the first six members of a family: 12 + 6 pictures, three rows of six
+# cells 246 points high below a gap of 12.
+generate "$src" "$pack" --contact-sheet "$workdir/sheet.png"
+check "the contact sheet is $(png "$workdir/sheet.png" | cut -d' ' -f1-2), not 1284 750" test "$(png "$workdir/sheet.png" | cut -d' ' -f1-2)" = "1284 750"
+
 # The second colour is used by dot1 (through the part), t1_0, t2_1, the swatch, both/0 and the
 # counted row only.
 sed -i 's/"#00ff00"/"#0000ff"/' "$src/pictures/family.json"
 generate "$src" "$pack"
-check "one colour changed: $(grep pictures "$workdir/stdout")" grep -qE "pictures +12 \(6 made" "$workdir/stdout"
+check "one colour changed: $(grep pictures "$workdir/stdout")" grep -qE "pictures +20 \(6 made" "$workdir/stdout"
 expect "$pack/dots/dot1.png" "12 10 0 0 255"
 expect "$pack/grid/t2_1.png" "16 5 0 0 255"
 
