@@ -272,16 +272,12 @@ PictureNode parseNode(const JsonNode& node, const Context& outer)
         const JsonNode shapes = node.at("shapes");
         // "as": a name counting the copies, 0 upwards, for the "{...}" in their shapes.
         const std::string counter = node.string("as", "");
+        // Copies differ only by their accent unless they are counted, so each accent is read once.
+        std::vector<std::optional<std::vector<PictureNode>>> byAccent(std::max<size_t>(1, cycle.size()));
         for (int i = 0; i < count; ++i) {
             Context copyCtx = ctx;
             if (!cycle.empty())
                 copyCtx.accent = cycle[i % cycle.size()];
-            std::optional<JsonNode> counted;
-            if (!counter.empty()) {
-                copyCtx.values = ctx.values->with(counter, i);
-                counted = copyCtx.values->workOut(shapes);
-                ctx.parts->note(*counted);
-            }
             PictureNode copy;
             copy.kind = PictureNode::Kind::Group;
             copy.transform.tx = step.tx * i;
@@ -291,7 +287,17 @@ PictureNode parseNode(const JsonNode& node, const Context& outer)
             copy.transform.sy = std::pow(step.sy, i);
             copy.transform.px = out.transform.px;
             copy.transform.py = out.transform.py;
-            copy.children = parseNodes(counted ? *counted : shapes, copyCtx);
+            if (!counter.empty()) {
+                copyCtx.values = ctx.values->with(counter, i);
+                const JsonNode counted = copyCtx.values->workOut(shapes);
+                ctx.parts->note(counted);
+                copy.children = parseNodes(counted, copyCtx);
+            } else {
+                auto& shared = byAccent[i % byAccent.size()];
+                if (!shared)
+                    shared = parseNodes(shapes, copyCtx);
+                copy.children = *shared;
+            }
             out.children.push_back(std::move(copy));
         }
         // The pivot belongs to the steps; the repeat itself only moves.
