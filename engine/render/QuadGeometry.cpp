@@ -19,6 +19,25 @@ Affine Affine::inverse() const
     return {d * id, -b * id, -c * id, a * id, (c * ty - d * tx) * id, (b * tx - a * ty) * id};
 }
 
+namespace {
+
+QuadCorners cornersOf(const QuadPlacement& p)
+{
+    QuadCorners c;
+    const double qx[4] = {0, p.width, p.width, 0}, qy[4] = {0, 0, p.height, p.height};
+    for (int i = 0; i < 4; ++i) {
+        c.x[i] = p.toPixels.mapX(qx[i], qy[i]);
+        c.y[i] = p.toPixels.mapY(qx[i], qy[i]);
+    }
+    c.minX = std::min({c.x[0], c.x[1], c.x[2], c.x[3]});
+    c.maxX = std::max({c.x[0], c.x[1], c.x[2], c.x[3]});
+    c.minY = std::min({c.y[0], c.y[1], c.y[2], c.y[3]});
+    c.maxY = std::max({c.y[0], c.y[1], c.y[2], c.y[3]});
+    return c;
+}
+
+}  // namespace
+
 QuadPlacement QuadPlacement::make(const AffineTransform& designToPixels, const AffineTransform& transform, Size size)
 {
     Affine m = Affine::from(designToPixels) * Affine::from(transform);
@@ -36,6 +55,7 @@ QuadPlacement QuadPlacement::make(const AffineTransform& designToPixels, const A
     p.toPixels = m;
     p.width = size.width;
     p.height = size.height;
+    p.corners = cornersOf(p);
     return p;
 }
 
@@ -45,25 +65,6 @@ bool QuadPlacement::degenerate() const
 }
 
 namespace {
-struct Corners {
-    double x[4], y[4];
-    double minX, maxX, minY, maxY;
-};
-
-Corners cornersOf(const QuadPlacement& p)
-{
-    Corners c;
-    const double qx[4] = {0, p.width, p.width, 0}, qy[4] = {0, 0, p.height, p.height};
-    for (int i = 0; i < 4; ++i) {
-        c.x[i] = p.toPixels.mapX(qx[i], qy[i]);
-        c.y[i] = p.toPixels.mapY(qx[i], qy[i]);
-    }
-    c.minX = std::min({c.x[0], c.x[1], c.x[2], c.x[3]});
-    c.maxX = std::max({c.x[0], c.x[1], c.x[2], c.x[3]});
-    c.minY = std::min({c.y[0], c.y[1], c.y[2], c.y[3]});
-    c.maxY = std::max({c.y[0], c.y[1], c.y[2], c.y[3]});
-    return c;
-}
 
 // First pixel whose centre is at or right of v (pixel i has its centre at i + 0.5).
 int firstCentreAtOrAfter(double v)
@@ -78,7 +79,7 @@ int firstCentreAtOrAfter(double v)
 // Two rows at a time: the same arithmetic as one, so rows land on the same pixels either way.
 class Side {
 public:
-    Side(const Corners& c, int top, int bottom, int direction)
+    Side(const QuadCorners& c, int top, int bottom, int direction)
     {
         for (int at = top; at != bottom; at = (at + direction) & 3) {
             const int next = (at + direction) & 3;
@@ -130,7 +131,7 @@ __m128i firstCentresAtOrAfter(__m128d v)
 
 // Boxes of the pixels whose centres lie inside the quad with these corners (in order around it),
 // rows [rowBegin, rowEnd), one box a row.
-void turnedSpans(const Corners& c, int rowBegin, int rowEnd, std::vector<pixman_box32_t>& boxes)
+void turnedSpans(const QuadCorners& c, int rowBegin, int rowEnd, std::vector<pixman_box32_t>& boxes)
 {
     boxes.clear();
     int top = 0, bottom = 0;
@@ -169,7 +170,7 @@ void turnedSpans(const Corners& c, int rowBegin, int rowEnd, std::vector<pixman_
 
 pixman_box32_t QuadPlacement::bounds() const
 {
-    Corners c = cornersOf(*this);
+    const QuadCorners& c = corners;
     auto clampInt = [](double v) { return static_cast<int32_t>(std::clamp(v, -2e9, 2e9)); };
     return {clampInt(std::floor(c.minX)) + anchorX, clampInt(std::floor(c.minY)) + anchorY,
             clampInt(std::ceil(c.maxX)) + anchorX, clampInt(std::ceil(c.maxY)) + anchorY};
@@ -187,7 +188,7 @@ void QuadPlacement::coverage(int rowBegin, int rowEnd, std::vector<pixman_box32_
     boxes.clear();
     if (degenerate())
         return;
-    Corners c = cornersOf(*this);
+    const QuadCorners& c = corners;
     rowBegin = std::max(rowBegin, firstCentreAtOrAfter(c.minY));
     rowEnd = std::min(rowEnd, firstCentreAtOrAfter(c.maxY));
     if (rowBegin >= rowEnd)

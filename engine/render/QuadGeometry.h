@@ -37,12 +37,19 @@ struct HalfPlane {
     HalfPlane pulledBack(const Affine& m) const { return {a * m.a + b * m.b, a * m.c + b * m.d, c - a * m.tx - b * m.ty}; }
 };
 
+// The corners of a placed quad (in order around it) and their extremes.
+struct QuadCorners {
+    double x[4], y[4];
+    double minX, maxX, minY, maxY;
+};
+
 // A quad (0,0)-(width,height) placed in target pixels. The placement is split into a whole-pixel
 // anchor and the rest, so a resting quad keeps the same `toPixels` wherever whole pixels move it.
 struct QuadPlacement {
     Affine toPixels;  // quad space to pixels relative to the anchor
     int anchorX = 0, anchorY = 0;
     double width = 0, height = 0;
+    QuadCorners corners{};  // of the above, relative to the anchor, found once by make()
 
     // Near-zero turns (float cosines of 90°) are snapped so that axis-aligned quads stay exact.
     static QuadPlacement make(const AffineTransform& designToPixels, const AffineTransform& transform, Size size);

@@ -27,14 +27,17 @@ struct Shades {
 struct Constants {
     __m256i weightMask;                             // 0x7f: bilinear; 0: nearest (the left/top texel of each pair)
     __m256i laneStepX, laneStepY, stepX8, stepY8;  // position of lane i past the first; the step over eight pixels
+    __m256i fourStepX, fourStepY;                   // from lanes (0, 1, 4, 5) to the next four pixels
     __m256i tint, opacity;                          // 16-bit channels
 };
 
-// The four texel pairs of four pixels' samples, channels interleaved left/right and made signed:
-// the pixels (0, 1 | 4, 5) and (2, 3 | 6, 7), in the order unpacklo and unpackhi keep.
-struct SampleTexels {
-    __m256i topLo, bottomLo, topHi, bottomHi;
+// The texel pairs of four pixels' samples on their top and bottom rows, channels interleaved
+// left/right and made signed: of the pixels (0, 1 | 4, 5) of a group (`Lo`) or (2, 3 | 6, 7)
+// (`Hi`), in the order unpacklo and unpackhi keep.
+struct SampleRows {
+    __m256i top, bottom;
 };
+enum class Half { Lo, Hi };
 
 // Copies a 16-bit value held in each 32-bit lane to all four 16-bit channels of that pixel, for
 // the pixels unpacklo (first) or unpackhi (second) of the same register select.
@@ -71,23 +74,13 @@ struct TexturePairs {
     const uint32_t* base;
     __m256i lastPair, maxY, stride;
 
-    STAGE_AVX2_PIECE static __m128i load(const uint32_t* base, uint32_t i, uint32_t j)
-    {
-        __m128d lo = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + i)));
-        return _mm_castpd_si128(_mm_loadh_pd(lo, reinterpret_cast<const double*>(base + j)));
-    }
-    // Pairs of pixels (a, b) in the low lane and (c, d) in the high lane, interleaved and signed.
-    STAGE_AVX2_PIECE static __m256i load(const uint32_t* base, const uint32_t* at, int a, int b, int c, int d)
-    {
-        const __m256i channelPairs = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,  //
-                                                      0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
-        __m256i pairs = _mm256_inserti128_si256(_mm256_castsi128_si256(load(base, at[a], at[b])), load(base, at[c], at[d]), 1);
-        return _mm256_xor_si256(_mm256_shuffle_epi8(pairs, channelPairs), _mm256_set1_epi8(static_cast<char>(0x80)));
-    }
+    struct Located {
+        alignas(32) uint32_t top[8], bottom[8];
+    };
 
-    // The texels of the samples at whole texel positions (x, y); moves the weights of pairs
-    // that reach past the left or right edge.
-    STAGE_AVX2_PIECE SampleTexels fetch(__m256i x, __m256i y, __m256i& wx) const
+    // Where the samples at whole texel positions (x, y) read; moves the weights of pairs that
+    // reach past the left or right edge.
+    STAGE_AVX2_PIECE void locate(__m256i x, __m256i y, __m256i& wx, Located& at) const
     {
         const __m256i zero = _mm256_setzero_si256();
         // Pairs are read whole, so they must start inside [0, maxX - 1]: left of the texture the
@@ -100,11 +93,30 @@ struct TexturePairs {
         __m256i row2 = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(y, _mm256_set1_epi32(1)), zero), maxY);
         __m256i top = _mm256_add_epi32(_mm256_mullo_epi32(row1, stride), x);
         __m256i bottom = _mm256_add_epi32(top, _mm256_and_si256(_mm256_cmpgt_epi32(row2, row1), stride));
-        alignas(32) uint32_t topAt[8], bottomAt[8];
-        storeOffsets(top, topAt);
-        storeOffsets(bottom, bottomAt);
-        return {load(base, topAt, 0, 1, 4, 5), load(base, bottomAt, 0, 1, 4, 5), load(base, topAt, 2, 3, 6, 7),
-                load(base, bottomAt, 2, 3, 6, 7)};
+        storeOffsets(top, at.top);
+        storeOffsets(bottom, at.bottom);
+    }
+
+    template <Half H>
+    STAGE_AVX2_PIECE SampleRows rows(const Located& at) const
+    {
+        constexpr int a = H == Half::Lo ? 0 : 2;
+        return {load(at.top, a, a + 1, a + 4, a + 5), load(at.bottom, a, a + 1, a + 4, a + 5)};
+    }
+
+private:
+    STAGE_AVX2_PIECE __m128i load(uint32_t i, uint32_t j) const
+    {
+        __m128d lo = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + i)));
+        return _mm_castpd_si128(_mm_loadh_pd(lo, reinterpret_cast<const double*>(base + j)));
+    }
+    // Pairs of pixels (a, b) in the low lane and (c, d) in the high lane, interleaved and signed.
+    STAGE_AVX2_PIECE __m256i load(const uint32_t* at, int a, int b, int c, int d) const
+    {
+        const __m256i channelPairs = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,  //
+                                                      0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+        __m256i pairs = _mm256_inserti128_si256(_mm256_castsi128_si256(load(at[a], at[b])), load(at[c], at[d]), 1);
+        return _mm256_xor_si256(_mm256_shuffle_epi8(pairs, channelPairs), _mm256_set1_epi8(static_cast<char>(0x80)));
     }
 };
 
@@ -114,24 +126,32 @@ struct BlockPairs {
     const uint8_t* origin;
     __m256i lastX, lastY, rowBytes;
 
-    STAGE_AVX2_PIECE static __m256i load(const uint8_t* origin, int32_t i, int32_t j)
-    {
-        return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(origin + i))),
-                                       _mm_load_si128(reinterpret_cast<const __m128i*>(origin + j)), 1);
-    }
+    struct Located {
+        alignas(32) int32_t at[8];
+    };
 
-    STAGE_AVX2_PIECE SampleTexels fetch(__m256i x, __m256i y, __m256i&) const
+    STAGE_AVX2_PIECE void locate(__m256i x, __m256i y, __m256i&, Located& located) const
     {
         const __m256i beforeFirst = _mm256_set1_epi32(-1);
         x = _mm256_min_epi32(_mm256_max_epi32(x, beforeFirst), lastX);
         y = _mm256_min_epi32(_mm256_max_epi32(y, beforeFirst), lastY);
-        alignas(32) int32_t at[8];
-        storeOffsets(_mm256_add_epi32(_mm256_mullo_epi32(y, rowBytes), _mm256_slli_epi32(x, 4)), at);
-        // Blocks are [top pair | bottom pair]: pixels 0 and 4, 1 and 5 give (0, 1 | 4, 5).
-        __m256i p04 = load(origin, at[0], at[4]), p15 = load(origin, at[1], at[5]);
-        __m256i p26 = load(origin, at[2], at[6]), p37 = load(origin, at[3], at[7]);
-        return {_mm256_unpacklo_epi64(p04, p15), _mm256_unpackhi_epi64(p04, p15), _mm256_unpacklo_epi64(p26, p37),
-                _mm256_unpackhi_epi64(p26, p37)};
+        storeOffsets(_mm256_add_epi32(_mm256_mullo_epi32(y, rowBytes), _mm256_slli_epi32(x, 4)), located.at);
+    }
+
+    // Blocks are [top pair | bottom pair]: pixels 0 and 4, 1 and 5 give (0, 1 | 4, 5).
+    template <Half H>
+    STAGE_AVX2_PIECE SampleRows rows(const Located& located) const
+    {
+        constexpr int a = H == Half::Lo ? 0 : 2;
+        const __m256i first = load(located.at[a], located.at[a + 4]), second = load(located.at[a + 1], located.at[a + 5]);
+        return {_mm256_unpacklo_epi64(first, second), _mm256_unpackhi_epi64(first, second)};
+    }
+
+private:
+    STAGE_AVX2_PIECE __m256i load(int32_t i, int32_t j) const
+    {
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(origin + i))),
+                                       _mm_load_si128(reinterpret_cast<const __m128i*>(origin + j)), 1);
     }
 };
 
@@ -168,27 +188,55 @@ STAGE_AVX2_PIECE __m256i over(__m256i s, __m256i d)
     return _mm256_add_epi16(s, mulDiv255(d, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha)));
 }
 
-// Eight destination pixels `d` with the samples at fixed-point positions (fx, fy), already moved
-// back half a texel for bilinear sampling, blended on.
+// The shaded samples at fixed-point positions (fx, fy), already moved back half a texel for
+// bilinear sampling, as 16-bit channels: of the group's pixels (0, 1 | 4, 5) in `lo` and, when
+// all eight are wanted, (2, 3 | 6, 7) in `hi`.
+template <bool Tint, bool Fade, bool Eight, typename Texels>
+STAGE_AVX2_PIECE void shadedSamples(const Constants& k, const Texels& texels, __m256i fx, __m256i fy, __m256i& lo, __m256i& hi)
+{
+    __m256i wx = _mm256_and_si256(_mm256_srai_epi32(fx, 9), k.weightMask);
+    const __m256i wy = _mm256_and_si256(_mm256_srai_epi32(fy, 9), k.weightMask);
+    typename Texels::Located at;
+    texels.locate(_mm256_srai_epi32(fx, 16), _mm256_srai_epi32(fy, 16), wx, at);
+    // Each pixel's byte weights (128 - wx, wx) on every channel, and wy on every channel.
+    const __m256i pairWeights = _mm256_or_si256(_mm256_slli_epi32(wx, 8), _mm256_sub_epi32(_mm256_set1_epi32(128), wx));
+    const SampleRows rowsLo = texels.template rows<Half::Lo>(at);
+    const __m256i acrossLo = spreadLo(pairWeights);
+    lo = shade<Tint, Fade>(downRows(acrossPairs(rowsLo.top, acrossLo), acrossPairs(rowsLo.bottom, acrossLo), spreadLo(wy)), k);
+    if (!Eight)
+        return;
+    const SampleRows rowsHi = texels.template rows<Half::Hi>(at);
+    const __m256i acrossHi = spreadHi(pairWeights);
+    hi = shade<Tint, Fade>(downRows(acrossPairs(rowsHi.top, acrossHi), acrossPairs(rowsHi.bottom, acrossHi), spreadHi(wy)), k);
+}
+
+// Eight destination pixels `d` with the samples at (fx, fy) blended on.
 template <bool Tint, bool Fade, SpanBlend Blend, typename Texels>
 STAGE_AVX2_PIECE __m256i blendEight(const Constants& k, const Texels& texels, __m256i fx, __m256i fy, __m256i d)
 {
-    __m256i wx = _mm256_and_si256(_mm256_srai_epi32(fx, 9), k.weightMask);
-    __m256i wy = _mm256_and_si256(_mm256_srai_epi32(fy, 9), k.weightMask);
-    const SampleTexels t = texels.fetch(_mm256_srai_epi32(fx, 16), _mm256_srai_epi32(fy, 16), wx);
-    // Each pixel's byte weights (128 - wx, wx) on every channel, and wy on every channel.
-    const __m256i pairWeights = _mm256_or_si256(_mm256_slli_epi32(wx, 8), _mm256_sub_epi32(_mm256_set1_epi32(128), wx));
-    const __m256i acrossLo = spreadLo(pairWeights), acrossHi = spreadHi(pairWeights);
-    __m256i lo = downRows(acrossPairs(t.topLo, acrossLo), acrossPairs(t.bottomLo, acrossLo), spreadLo(wy));
-    __m256i hi = downRows(acrossPairs(t.topHi, acrossHi), acrossPairs(t.bottomHi, acrossHi), spreadHi(wy));
-    lo = shade<Tint, Fade>(lo, k);
-    hi = shade<Tint, Fade>(hi, k);
+    __m256i lo, hi;
+    shadedSamples<Tint, Fade, true>(k, texels, fx, fy, lo, hi);
     if (Blend == SpanBlend::Add)
         return _mm256_adds_epu8(_mm256_packus_epi16(lo, hi), d);
     if (_mm256_testz_si256(_mm256_or_si256(lo, hi), _mm256_or_si256(lo, hi)))
         return d;  // all transparent: nothing to blend
     const __m256i zero = _mm256_setzero_si256();
     return _mm256_packus_epi16(over(lo, _mm256_unpacklo_epi8(d, zero)), over(hi, _mm256_unpackhi_epi8(d, zero)));
+}
+
+// Pixels (0, 1 | 2, 3) of 16-bit channels as bytes, in order.
+STAGE_AVX2_PIECE __m128i packFour(__m256i v) { return _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(v, v), 0x08)); }
+
+// Four destination pixels `d` with the samples at lanes 0, 1, 4 and 5 of (fx, fy) blended on:
+// half the work of eight, for the ends of spans.
+template <bool Tint, bool Fade, SpanBlend Blend, typename Texels>
+STAGE_AVX2_PIECE __m128i blendFour(const Constants& k, const Texels& texels, __m256i fx, __m256i fy, __m128i d)
+{
+    __m256i lo, unused;
+    shadedSamples<Tint, Fade, false>(k, texels, fx, fy, lo, unused);
+    if (Blend == SpanBlend::Add)
+        return _mm_adds_epu8(packFour(lo), d);
+    return packFour(over(lo, _mm256_cvtepu8_epi16(d)));
 }
 
 // `count` pixels from `dst` on, in a row that goes on to `rowEnd`.
@@ -205,9 +253,25 @@ STAGE_AVX2_PIECE void blendSpan(const Constants& k, const Texels& texels, int32_
         vx = _mm256_add_epi32(vx, k.stepX8);
         vy = _mm256_add_epi32(vy, k.stepY8);
     }
-    if (x == count)
+    const int left = count - x;
+    if (left == 0)
         return;
-    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    if (left <= 4) {
+        // Lanes 0, 1, 4 and 5 take the next four pixels.
+        vx = _mm256_add_epi32(vx, k.fourStepX);
+        vy = _mm256_add_epi32(vy, k.fourStepY);
+        const __m128i mask = _mm_cmpgt_epi32(_mm_set1_epi32(left), _mm_setr_epi32(0, 1, 2, 3));
+        if (dst + x + 4 <= rowEnd) {
+            auto* at = reinterpret_cast<__m128i*>(dst + x);
+            const __m128i d = _mm_loadu_si128(at);
+            _mm_storeu_si128(at, _mm_blendv_epi8(d, blendFour<Tint, Fade, Blend>(k, texels, vx, vy, d), mask));
+            return;
+        }
+        auto* at = reinterpret_cast<int*>(dst + x);
+        _mm_maskstore_epi32(at, mask, blendFour<Tint, Fade, Blend>(k, texels, vx, vy, _mm_maskload_epi32(at, mask)));
+        return;
+    }
+    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     if (dst + x + 8 <= rowEnd) {
         // The row goes on: a whole group is read and written back, unchanged past the span.
         auto* at = reinterpret_cast<__m256i*>(dst + x);
@@ -255,12 +319,14 @@ template <bool Tint, bool Fade, SpanBlend Blend, typename Texels>
 STAGE_AVX2 void drawBoxes(const Job& job, const Texels& texels)
 {
     const auto& m = job.transform->matrix;
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), fourSteps = _mm256_setr_epi32(0, 0, 0, 0, -2, -2, -2, -2);
     const Constants k{_mm256_set1_epi32(job.weightMask),
                       _mm256_mullo_epi32(lanes, _mm256_set1_epi32(m[0][0])),
                       _mm256_mullo_epi32(lanes, _mm256_set1_epi32(m[1][0])),
                       _mm256_set1_epi32(m[0][0] * 8),
                       _mm256_set1_epi32(m[1][0] * 8),
+                      _mm256_mullo_epi32(fourSteps, _mm256_set1_epi32(m[0][0])),
+                      _mm256_mullo_epi32(fourSteps, _mm256_set1_epi32(m[1][0])),
                       _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(job.shades.tint)), _mm256_setzero_si256()),
                       _mm256_set1_epi16(job.shades.opacity)};
     const size_t boxCount = job.boxes.size();
