@@ -6,6 +6,7 @@
 
 #include "ChooseCakeLayer.h"
 #include "DynObject.h"
+#include "SoundPlayer.h"
 #include "cake/CakeIconList.h"
 
 #include "scene/TransitionFade.h"
@@ -86,6 +87,8 @@ TEST_F(CakeDecLayerTest, IsRegisteredByName)
 
 TEST_F(CakeDecLayerTest, TheStandFliesInFromBelowThenTheFirstPieceIsPrompted)
 {
+    // The step chooser's music was on before.
+    SingleInstance<SoundPlayer>::getInstance()->playBackGroundMusic(ChooseLayer::kMusic);
     showScene();
     Node* const eatContainer = stand();
     EXPECT_TRUE(eatContainer->isVisible());
