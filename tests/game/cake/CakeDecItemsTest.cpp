@@ -54,24 +54,6 @@ protected:
             layers.push_back(dynamic_cast<MoveAddNode*>(child));
         return layers;
     }
-    // A point of the stand's space in the world.
-    Vec2 onStandAt(Vec2 point) const { return stand()->convertToWorldSpace(point); }
-    // A finger stroke through stand points, one move per 10 points.
-    void stroke(const std::vector<Vec2>& standPoints)
-    {
-        stage.touchDown(1, onStandAt(standPoints.front()));
-        advanceFrames(1);
-        for (size_t i = 1; i < standPoints.size(); ++i) {
-            const Vec2 from = standPoints[i - 1], to = standPoints[i];
-            const int moves = std::max(1, static_cast<int>(from.distance(to) / 10));
-            for (int m = 1; m <= moves; ++m) {
-                stage.touchMove(1, onStandAt(from + (to - from) * (static_cast<float>(m) / moves)));
-                advanceFrames(1);
-            }
-        }
-        stage.touchUp(1, onStandAt(standPoints.back()));
-        advanceFrames(1);
-    }
     // The cream area of the stand: at (110, 167), of the size of "move_limit".
     stage::Rect creamArea() const
     {

@@ -14,6 +14,7 @@
 #include "scene/Sprite.h"
 #include "scene/Texture2D.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,24 @@ protected:
         for (int tier = 0; tier < CakeDecLayer::kTierCount; ++tier)
             buildTier(tier, k);
         advanceSeconds(1);
+    }
+    // A point of the stand's space in the world.
+    stage::Vec2 onStandAt(stage::Vec2 point) const { return stand()->convertToWorldSpace(point); }
+    // A finger stroke through stand points, one move per 10 points of the way.
+    void stroke(const std::vector<stage::Vec2>& standPoints)
+    {
+        stage.touchDown(1, onStandAt(standPoints.front()));
+        advanceFrames(1);
+        for (size_t i = 1; i < standPoints.size(); ++i) {
+            const stage::Vec2 from = standPoints[i - 1], to = standPoints[i];
+            const int moves = std::max(1, static_cast<int>(from.distance(to) / 10));
+            for (int m = 1; m <= moves; ++m) {
+                stage.touchMove(1, onStandAt(from + (to - from) * (static_cast<float>(m) / moves)));
+                advanceFrames(1);
+            }
+        }
+        stage.touchUp(1, onStandAt(standPoints.back()));
+        advanceFrames(1);
     }
     // The children of the stand of that name.
     std::vector<stage::Node*> onStand(const std::string& name) const
