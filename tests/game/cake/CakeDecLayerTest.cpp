@@ -158,7 +158,13 @@ TEST_F(CakeDecLayerTest, ASecondDesignForATierChangesItsPictureButNotThePrompt)
     expectPromptOn(1);
     chooseIcon(7);
     EXPECT_TRUE(shows(node(slot(0)), kTiered + "cake/cake0/cake6.png")) << pictureOf(slot(0));
-    expectPromptOn(1);
+    // The prompt is not started again: it still bobs by 10 points, no more.
+    float highest = 0;
+    for (int frame = 0; frame < 45; ++frame, advanceFrames(1)) {
+        expectPromptOn(1);
+        highest = std::max(highest, worldOf(finger()).y - worldOf(node(piece(1))).y);
+    }
+    EXPECT_NEAR(highest, 10, 0.5f);
     expectOnlyPromptedPieceReacts(1);
     EXPECT_TRUE(node(piece(1))->isVisible());
     EXPECT_FALSE(node(slot(1))->isVisible());
