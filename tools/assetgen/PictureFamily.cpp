@@ -1,6 +1,7 @@
 #include "PictureFamily.h"
 
 #include <cctype>
+#include <cmath>
 #include <stdexcept>
 
 #include "TemplateExpression.h"
@@ -47,8 +48,8 @@ std::vector<Range> readRanges(const JsonNode& each)
         Range range{name};
         auto whole = [&](const JsonNode& node) {
             const double v = node.number();
-            if (v != static_cast<int>(v))
-                node.fail("expected a whole number");
+            if (!(std::fabs(v) <= kMostMembers) || v != std::floor(v))
+                node.fail("expected a whole number from -" + std::to_string(kMostMembers) + " to " + std::to_string(kMostMembers));
             return static_cast<int>(v);
         };
         if (value.isArray()) {

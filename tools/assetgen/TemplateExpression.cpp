@@ -154,6 +154,8 @@ private:
                 continue;
             }
             const double at = asNumber(index, "an index");
+            if (!(std::fabs(at) < 1e15))
+                fault("the index " + formatTemplateNumber(at) + " is out of reach");
             if (!value.is_array() || value.empty())
                 fault("[" + formatTemplateNumber(at) + "] needs a list that is not empty, not " + value.dump());
             const long long size = static_cast<long long>(value.size());
