@@ -114,6 +114,9 @@ std::unique_ptr<TransformedCopies::Copy> buildCopy(const QuadPlacement& place, p
 // than sampling them.
 constexpr int kMinCutWidth = 64;
 
+// Span runs covering fewer pixels are drawn on one thread: waking the others would cost more.
+constexpr int64_t kMinPixelsForBands = 32 * 1024;
+
 // The blends the span loop computes.
 std::optional<SpanBlend> spanBlendFor(BlendFunc blend)
 {
@@ -123,6 +126,14 @@ std::optional<SpanBlend> spanBlendFor(BlendFunc blend)
     if (op == PIXMAN_OP_ADD)
         return SpanBlend::Add;
     return std::nullopt;
+}
+
+// pixman's own scaled path is faster for plain upright quads drawn OVER at full opacity.
+bool pixmanIsFaster(const QuadCommand& quad, const PlacedQuad& placed)
+{
+    const bool plain = !quad.program && quad.color == Color3B::WHITE;
+    const bool upright = placed.transform.matrix[0][1] == 0 && placed.transform.matrix[1][0] == 0;
+    return upright && plain && quad.opacity == 255 && spanBlendFor(quad.blend) == SpanBlend::Over;
 }
 
 // What drawing a quad with no transparent parts to leave out starts from.
@@ -170,25 +181,24 @@ bool Renderer::Impl::drawWithSpans(const QuadCommand& quad, const PlacedQuad& pl
                                    const TexelSource& texels, const Destination& d, Stats& stats)
 {
     const auto blend = spanBlendFor(quad.blend);
-    const bool plain = !quad.program && quad.color == Color3B::WHITE;
-    // pixman's own scaled path is faster for plain upright quads drawn OVER at full opacity.
-    const bool upright = placed.transform.matrix[0][1] == 0 && placed.transform.matrix[1][0] == 0;
-    const bool pixmanIsFaster = upright && plain && quad.opacity == 255 && blend == SpanBlend::Over;
-    if (!blend || pixmanIsFaster || !texturedSpansAvailable(texels))
+    if (!blend || pixmanIsFaster(quad, placed) || !texturedSpansAvailable(texels))
         return false;
     // A program changes the texels, so where they show is not known.
     const VisiblePart& visible =
         quad.program ? kAllVisible : quad.texture->visibleTexels().of(*quad.texture, area, quad.sourceRect);
-    drawSpans(quad, placed, {area, texels, *blend, visible}, d, stats);
+    const CoveredPixels covered = spanCoverage(quad, placed, {area, texels, *blend, visible}, d, stats);
+    if (!covered.empty())
+        drawTexturedSpans(texels, placed.transform, -placed.place.anchorX, -placed.place.anchorY,
+                          {quad.color, quad.opacity, *blend, quad.sampling}, *d.surface, covered.boxes, covered.spanStarts);
     return true;
 }
 
-void Renderer::Impl::drawSpans(const QuadCommand& quad, const PlacedQuad& placed, const SpanTexels& span, const Destination& d,
-                               Stats& stats)
+CoveredPixels Renderer::Impl::spanCoverage(const QuadCommand& quad, const PlacedQuad& placed, const SpanTexels& span,
+                                           const Destination& d, Stats& stats)
 {
     if (span.visible.nothing) {
         ++stats.skipped;
-        return;
+        return {};
     }
     // Where the texels are transparent these blends change nothing: those pixels are left out,
     // when rows are long enough for that to pay for working out where they are.
@@ -202,9 +212,48 @@ void Renderer::Impl::drawSpans(const QuadCommand& quad, const PlacedQuad& placed
             cuts[cutCount] = span.visible.cuts[cutCount].pulledBack(toTexture);
     }
     CoveredPixels covered = cover(place, d, std::span(cuts.data(), cutCount));
-    if (beginDrawing(d, covered, stats))
-        drawTexturedSpans(span.texels, placed.transform, -place.anchorX, -place.anchorY,
-                          {quad.color, quad.opacity, span.blend, quad.sampling}, *d.surface, covered.boxes, covered.spanStarts);
+    return beginDrawing(d, covered, stats) ? covered : CoveredPixels{};
+}
+
+const TransformedCopies::Copy* Renderer::Impl::restingCopy(const QuadCommand& quad, const PlacedQuad& placed,
+                                                           const TexelSource& texels)
+{
+    const bool plain = !quad.program && quad.color == Color3B::WHITE;
+    return fastPaths && !placed.shift && plain ? findCopy(quad, placed.place, texels, placed.transform) : nullptr;
+}
+
+void Renderer::Impl::drawPlaced(const QuadCommand& quad, const PlacedQuad& placed, const TexelBox& area, const TexelSource& texels,
+                                const TransformedCopies::Copy* copy, const Destination& d, Stats& stats)
+{
+    const QuadPlacement& place = placed.place;
+    const int dx = -place.anchorX, dy = -place.anchorY;
+    if (copy) {
+        CoveredPixels covered = cover(place, d);
+        if (!beginDrawing(d, covered, stats))
+            return;
+        // Drawing an opaque copy OVER is replacing: a plain copy of rows.
+        BlendFunc blend = copy->opaque && pixmanOperatorFor(quad.blend) == PIXMAN_OP_OVER ? BlendFunc::DISABLE : quad.blend;
+        Region region(covered.boxes);
+        compositor.composite(*d.surface, region, {copy->image, dx - copy->x, dy - copy->y, nullptr}, blend, true);
+        return;
+    }
+    if (fastPaths && !placed.shift && drawWithSpans(quad, placed, area, texels, d, stats))
+        return;
+
+    CoveredPixels covered = cover(place, d);
+    if (!beginDrawing(d, covered, stats))
+        return;
+    PixmanImage source = tintedImage(texels, quad.color, tintedTexels);
+    PixmanImage opacity = opacityMask(quad.opacity);
+    CompositeSource composite{source.get(), dx, dy, opacity.get()};
+    if (placed.shift) {
+        composite.dx += placed.shift->first;
+        composite.dy += placed.shift->second;
+    } else {
+        setSampling(source.get(), placed.transform, quad.sampling);
+    }
+    Region region(covered.boxes);
+    compositor.composite(*d.surface, region, composite, quad.blend, fastPaths);
 }
 
 void Renderer::drawQuad(const QuadCommand& quad)
@@ -220,40 +269,8 @@ void Renderer::drawQuad(const QuadCommand& quad)
         ++_stats.skipped;
         return;
     }
-    const QuadPlacement& place = placed->place;
     const TexelSource texels = programmedTexels(quad, area, _impl->programTexels);
-    const int dx = -place.anchorX, dy = -place.anchorY;
-
-    if (_impl->fastPaths && !placed->shift) {
-        const bool plain = !quad.program && quad.color == Color3B::WHITE;
-        if (const TransformedCopies::Copy* copy = plain ? _impl->findCopy(quad, place, texels, placed->transform) : nullptr) {
-            CoveredPixels covered = _impl->cover(place, d);
-            if (!_impl->beginDrawing(d, covered, _stats))
-                return;
-            // Drawing an opaque copy OVER is replacing: a plain copy of rows.
-            BlendFunc blend = copy->opaque && pixmanOperatorFor(quad.blend) == PIXMAN_OP_OVER ? BlendFunc::DISABLE : quad.blend;
-            Region region(covered.boxes);
-            _impl->compositor.composite(*d.surface, region, {copy->image, dx - copy->x, dy - copy->y, nullptr}, blend, true);
-            return;
-        }
-        if (_impl->drawWithSpans(quad, *placed, area, texels, d, _stats))
-            return;
-    }
-
-    CoveredPixels covered = _impl->cover(place, d);
-    if (!_impl->beginDrawing(d, covered, _stats))
-        return;
-    PixmanImage source = tintedImage(texels, quad.color, _impl->tintedTexels);
-    PixmanImage opacity = opacityMask(quad.opacity);
-    CompositeSource composite{source.get(), dx, dy, opacity.get()};
-    if (placed->shift) {
-        composite.dx += placed->shift->first;
-        composite.dy += placed->shift->second;
-    } else {
-        setSampling(source.get(), placed->transform, quad.sampling);
-    }
-    Region region(covered.boxes);
-    _impl->compositor.composite(*d.surface, region, composite, quad.blend, _impl->fastPaths);
+    _impl->drawPlaced(quad, *placed, area, texels, _impl->restingCopy(quad, *placed, texels), d, _stats);
 }
 
 std::optional<SpanTexels> Renderer::Impl::batchSpans(const QuadCommand& quad, const Destination& d)
@@ -272,24 +289,47 @@ std::optional<SpanTexels> Renderer::Impl::batchSpans(const QuadCommand& quad, co
     return SpanTexels{area, texels, *blend, texture.visibleTexels().of(texture, area, quad.sourceRect)};
 }
 
-bool Renderer::Impl::drawBatched(const QuadCommand& quad, const SpanTexels& span, const Destination& d, Stats& stats)
+void Renderer::Impl::drawBatched(const QuadCommand& quad, const SpanTexels& span, const Destination& d, Stats& stats)
 {
-    // White quads may have cached copies, or be faster through pixman: drawQuad decides.
-    if (quad.color == Color3B::WHITE)
-        return false;
     if (quad.opacity == 0) {  // both blends of the span loop leave the pixels as they are
         ++stats.skipped;
-        return true;
+        return;
     }
     const std::optional<PlacedQuad> placed = placeQuad(quad, span.area, d);
     if (!placed) {
         ++stats.skipped;
-        return true;
+        return;
     }
-    if (placed->shift)
-        return false;
-    drawSpans(quad, *placed, span, d, stats);
-    return true;
+    const TransformedCopies::Copy* copy = restingCopy(quad, *placed, span.texels);
+    if (copy || placed->shift || pixmanIsFaster(quad, *placed)) {
+        // Drawn another way, on top of the quads gathered so far.
+        drawSpanRun(span, d);
+        drawPlaced(quad, *placed, span.area, span.texels, copy, d, stats);
+        return;
+    }
+    const CoveredPixels covered = spanCoverage(quad, *placed, span, d, stats);
+    if (!covered.empty())
+        spanRun.add(placed->transform, -placed->place.anchorX, -placed->place.anchorY,
+                    {quad.color, quad.opacity, span.blend, quad.sampling}, covered.boxes, covered.spanStarts);
+}
+
+void Renderer::Impl::drawSpanRun(const SpanTexels& span, const Destination& d)
+{
+    auto drawBand = [&](RowBand band) {
+        for (const SpanRun::Quad& q : spanRun.quads())
+            drawTexturedSpans(span.texels, q.transform, q.dx, q.dy, q.shading, *d.surface, spanRun.boxesOf(q),
+                              spanRun.startsOf(q), band);
+    };
+    const int bands = spanRun.pixels() >= kMinPixelsForBands ? threads : 1;
+    if (bands <= 1) {
+        drawBand({});
+    } else {
+        if (!workers || workers->threads() != threads)
+            workers = std::make_unique<BandWorkers>(threads);
+        const std::vector<RowBand> split = spanRun.bands(bands);
+        workers->run(static_cast<int>(split.size()), [&](int i) { drawBand(split[i]); });
+    }
+    spanRun.clear();
 }
 
 void Renderer::drawQuads(const QuadBatch& batch)
@@ -306,9 +346,17 @@ void Renderer::drawQuads(const QuadBatch& batch)
         quad.size = q.size;
         quad.color = q.color;
         quad.opacity = q.opacity;
-        if (!span || !_impl->drawBatched(quad, *span, d, _stats))
+        if (span)
+            _impl->drawBatched(quad, *span, d, _stats);
+        else
             drawQuad(quad);
     }
+    if (span)
+        _impl->drawSpanRun(*span, d);
 }
+
+void Renderer::setThreads(int threads) { _impl->threads = std::max(1, threads); }
+
+int Renderer::threads() const { return _impl->threads; }
 
 }  // namespace stage

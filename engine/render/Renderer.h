@@ -225,6 +225,10 @@ public:
     // Fast paths (pixman operators, cached resampled copies) on by default; off, every quad goes
     // through the general blend loop, which tests and benchmarks compare them with.
     void setFastPathsEnabled(bool enabled);
+    // Quad batches covering many pixels are drawn on this many threads, each drawing a band of
+    // the target's rows: the same pixels as on one. 1 (no other thread) by default.
+    void setThreads(int threads);
+    int threads() const;
 
     // Statistics of the frame so far (reset by resetStats()).
     struct Stats { int quads = 0; int skipped = 0; };

@@ -3,10 +3,12 @@
 // drawing goes, which pixels a quad covers. Renderer.cpp keeps the targets, clips and solids;
 // QuadDrawing.cpp draws textured quads.
 
+#include "render/BandWorkers.h"
 #include "render/Compositor.h"
 #include "render/QuadGeometry.h"
 #include "render/Region.h"
 #include "render/Renderer.h"
+#include "render/SpanRun.h"
 #include "render/TexturedSpans.h"
 #include "render/TransformedCopies.h"
 #include "render/VisibleTexels.h"
@@ -14,6 +16,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -93,6 +96,9 @@ struct Renderer::Impl {
     RefPtr<Surface> gradientTexture;
     Compositor compositor;
     bool fastPaths = true;
+    int threads = 1;
+    std::unique_ptr<BandWorkers> workers;  // made when first drawn with
+    SpanRun spanRun;
 
     Destination destination();
     void markDrawn(const Destination& d, const pixman_box32_t& box);
@@ -114,17 +120,28 @@ struct Renderer::Impl {
                                             const pixman_transform_t& transform);
     // Counts the quad as drawn or skipped; true when there are pixels to draw.
     bool beginDrawing(const Destination& d, const CoveredPixels& covered, Renderer::Stats& stats);
+    // The cached copy drawQuad draws a plain quad from once it has rested long enough; asking
+    // counts as a sighting.
+    const TransformedCopies::Copy* restingCopy(const QuadCommand& quad, const PlacedQuad& placed, const TexelSource& texels);
+    // Draws a placed quad as drawQuad does: from `copy` if there is one, else with the span loop
+    // or pixman, whichever computes it and is faster.
+    void drawPlaced(const QuadCommand& quad, const PlacedQuad& placed, const TexelBox& area, const TexelSource& texels,
+                    const TransformedCopies::Copy* copy, const Destination& d, Renderer::Stats& stats);
     // Draws the quad with the span loop if that computes its blend and is the faster way; false
     // when it is left to pixman.
     bool drawWithSpans(const QuadCommand& quad, const PlacedQuad& placed, const TexelBox& area, const TexelSource& texels,
                        const Destination& d, Renderer::Stats& stats);
-    void drawSpans(const QuadCommand& quad, const PlacedQuad& placed, const SpanTexels& span, const Destination& d,
-                   Renderer::Stats& stats);
+    // The pixels of the quad the span loop draws (none when nothing would show), counted.
+    CoveredPixels spanCoverage(const QuadCommand& quad, const PlacedQuad& placed, const SpanTexels& span, const Destination& d,
+                               Renderer::Stats& stats);
     // What every quad of a batch would be drawn with by the span loop; none when the loop cannot
     // draw them.
     std::optional<SpanTexels> batchSpans(const QuadCommand& quad, const Destination& d);
-    // Draws a batch's quad as drawQuad would, when that is with the span loop; false otherwise.
-    bool drawBatched(const QuadCommand& quad, const SpanTexels& span, const Destination& d, Renderer::Stats& stats);
+    // Draws a batch's quad as drawQuad would: added to the span run when that is with the span
+    // loop, else after the run.
+    void drawBatched(const QuadCommand& quad, const SpanTexels& span, const Destination& d, Renderer::Stats& stats);
+    // Draws the span run, in bands over the threads when it is big enough, and empties it.
+    void drawSpanRun(const SpanTexels& span, const Destination& d);
 };
 
 }  // namespace stage

@@ -4,6 +4,8 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
+
 namespace stage {
 
 bool texturedSpansAvailable(const TexelSource& source)
@@ -293,6 +295,7 @@ struct Job {
     Surface* dest;
     std::span<const pixman_box32_t> boxes;
     std::span<const int32_t> spanStarts;
+    RowBand band;
 };
 
 // Destination rows of small quads are apart in memory and too short for the hardware to guess
@@ -332,7 +335,8 @@ STAGE_AVX2 void drawBoxes(const Job& job, const Texels& texels)
     const size_t boxCount = job.boxes.size();
     for (size_t b = 0; b < boxCount; ++b) {
         const pixman_box32_t& box = job.boxes[b];
-        for (int y = box.y1; y < box.y2; ++y) {
+        const int y1 = std::max(box.y1, job.band.begin), y2 = std::min(box.y2, job.band.end);
+        for (int y = y1; y < y2; ++y) {
             prefetchAhead(*job.dest, job.boxes, b, y);
             // Fixed-point position of the span's first pixel centre, as pixman computes it (rounded)
             // and steps it (wrapping) from the start of the row.
@@ -376,7 +380,7 @@ BoxesDrawer drawerFor(SpanBlend blend)
 
 void drawTexturedSpans(const TexelSource& source, const pixman_transform_t& transform, int dx, int dy,
                        const SpanShading& shading, Surface& dest, std::span<const pixman_box32_t> boxes,
-                       std::span<const int32_t> spanStarts)
+                       std::span<const int32_t> spanStarts, RowBand band)
 {
     const bool nearest = shading.sampling == Sampling::Nearest;
     Job job{&source,
@@ -390,7 +394,8 @@ void drawTexturedSpans(const TexelSource& source, const pixman_transform_t& tran
             {pixel::pack(255, shading.tint.r, shading.tint.g, shading.tint.b), shading.opacity},
             &dest,
             boxes,
-            spanStarts};
+            spanStarts,
+            band};
     const bool tint = shading.tint != Color3B::WHITE, fade = shading.opacity < 255;
     BoxesDrawer draw = tint ? (fade ? drawerFor<true, true>(shading.blend) : drawerFor<true, false>(shading.blend))
                             : (fade ? drawerFor<false, true>(shading.blend) : drawerFor<false, false>(shading.blend));

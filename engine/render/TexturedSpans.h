@@ -13,6 +13,7 @@
 
 #include <pixman.h>
 
+#include <climits>
 #include <span>
 
 namespace stage {
@@ -32,15 +33,21 @@ struct SpanShading {
     Sampling sampling = Sampling::Smooth;
 };
 
+// Rows [begin, end) of the destination.
+struct RowBand {
+    int begin = INT_MIN, end = INT_MAX;
+};
+
 // Whether drawTexturedSpans can draw from `source` on this machine (AVX2; at least two texels wide).
 bool texturedSpansAvailable(const TexelSource& source);
 
 // For each pixel (x, y) of `boxes`: the texel at transform(x + dx + 0.5, y + dy + 0.5), clamped
 // to the source's edges, times the tint and opacity, blended onto the destination. Positions are
 // stepped along each row from the first pixel of its box, or from spanStarts[i] for box i: a
-// part of a row then samples exactly as when the whole row is drawn.
+// part of a row then samples exactly as when the whole row is drawn. Only the rows in `band`
+// are drawn, so that bands of one quad can be drawn apart.
 void drawTexturedSpans(const TexelSource& source, const pixman_transform_t& transform, int dx, int dy,
                        const SpanShading& shading, Surface& dest, std::span<const pixman_box32_t> boxes,
-                       std::span<const int32_t> spanStarts = {});
+                       std::span<const int32_t> spanStarts = {}, RowBand band = {});
 
 }  // namespace stage
