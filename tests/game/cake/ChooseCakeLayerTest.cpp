@@ -6,6 +6,7 @@
 #include "../ChooserTestStage.h"
 
 #include "FoodData.h"
+#include "SoundPlayer.h"
 #include "particleLayer.h"
 
 #include "input/EventDispatcher.h"
@@ -44,6 +45,8 @@ protected:
     ChooseCakeLayerTest()
     {
         FoodData::setCakeIndex(kNoCake);
+        // The step chooser's music was on before.
+        SingleInstance<SoundPlayer>::getInstance()->playBackGroundMusic(ChooseLayer::kMusic);
         chooser = ChooseCakeLayer::create();
         show(chooser);
         for (const char* name : {"0", "1"}) {

@@ -3,6 +3,7 @@
 // the stand on whole pixels), a fresh store and writable folder, a scripted platform and
 // recorded sound; helpers that choose tabs and icons as a finger would.
 
+#include "ChooseLayer.h"
 #include "PersonCakeDecLayer.h"
 #include "support/FakePlatformServices.h"
 #include "support/RecordedAudio.h"
@@ -11,6 +12,7 @@
 
 #include "GameLogic.h"
 #include "SingleInstance.h"
+#include "SoundPlayer.h"
 #include "list/EventSprite.h"
 #include "list/MyScollView.h"
 
@@ -46,6 +48,8 @@ protected:
         stage::FileUtils::getInstance().setWritablePath(writable());
         *SingleInstance<GameLogic>::getInstance() = GameLogic();
         stage::srand(11);
+        // Another track was on before, so that this scene's own is heard starting.
+        SingleInstance<SoundPlayer>::getInstance()->playBackGroundMusic(ChooseLayer::kMusic);
         stage.run(PersonCakeDecLayer::createScene());
         stage.step();
         layer = childOf<PersonCakeDecLayer>(stage.currentScene());
