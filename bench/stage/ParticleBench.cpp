@@ -82,12 +82,18 @@ stage::RefPtr<stage::ParticleSystem> makeSystem(int index, stage::Texture2D* tex
     return s;
 }
 
-}  // namespace
+struct ParticleTiming {
+    double median = 0, p99 = 0, update = 0;
+    int quads = 0;
+    double pixels = 0;
+};
 
-void printParticleBench()
+// Ten full systems, updated and drawn for kFrames frames by a renderer of `threads` threads.
+ParticleTiming measure(int threads)
 {
     stage::AutoreleasePool pool;  // the systems are freed before the caller's pool drains
     stage::Renderer renderer;
+    renderer.setThreads(threads);
     stage::RefPtr<stage::RenderTarget> screen =
         stage::RenderTarget::createScreen(kFrameWidth, kFrameHeight, stage::Size(kDesignWidth, kDesignHeight));
     stage::RefPtr<stage::Texture2D> dot = softDot();
@@ -99,8 +105,7 @@ void printParticleBench()
             system->update(kFrameTime);
 
     std::vector<double> frameMs, updateMs;
-    int quads = 0;
-    double pixels = 0;
+    ParticleTiming timing;
     for (int frame = 0; frame < kFrames; ++frame) {
         renderer.pushTarget(screen);
         renderer.resetStats();
@@ -114,15 +119,29 @@ void printParticleBench()
         const auto drawn = Clock::now();
         frameMs.push_back(std::chrono::duration<double, std::milli>(drawn - start).count());
         updateMs.push_back(std::chrono::duration<double, std::milli>(updated - start).count());
-        quads = renderer.stats().quads;
+        timing.quads = renderer.stats().quads;
         renderer.popTarget();
     }
     const float pixelsPerPoint = kFrameWidth / kDesignWidth;
     for (auto& system : systems)
         for (const stage::Particle& p : system->getParticles())
-            pixels += (p.size * pixelsPerPoint) * (p.size * pixelsPerPoint);
-    std::printf("particles median_ms=%.2f p99_ms=%.2f update_ms=%.2f quads=%d pixels=%.0f\n", median(frameMs),
-                percentile99(frameMs), median(updateMs), quads, pixels);
+            timing.pixels += (p.size * pixelsPerPoint) * (p.size * pixelsPerPoint);
+    timing.median = median(frameMs);
+    timing.p99 = percentile99(frameMs);
+    timing.update = median(updateMs);
+    return timing;
+}
+
+}  // namespace
+
+void printParticleBench()
+{
+    const ParticleTiming one = measure(1);
+    std::printf("particles median_ms=%.2f p99_ms=%.2f update_ms=%.2f quads=%d pixels=%.0f\n", one.median, one.p99, one.update,
+                one.quads, one.pixels);
+    const int threads = stage::Renderer().threads();
+    const ParticleTiming banded = measure(threads);
+    std::printf("particles_mt median_ms=%.2f p99_ms=%.2f threads=%d\n", banded.median, banded.p99, threads);
 }
 
 }  // namespace bench

@@ -2,12 +2,19 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
+
 namespace stage {
 
 namespace {
 // About 50 µs of waiting for the next job before sleeping.
 constexpr int kSpins = 20000;
 }  // namespace
+
+int BandWorkers::suggestedThreads()
+{
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, 4);
+}
 
 BandWorkers::BandWorkers(int threads)
 {

@@ -21,6 +21,8 @@ public:
     BandWorkers& operator=(const BandWorkers&) = delete;
 
     int threads() const { return static_cast<int>(_threads.size()) + 1; }
+    // Half the machine's cores, one to four: the rest stay free for everything else running.
+    static int suggestedThreads();
     // Runs task(0) … task(count - 1) over the threads; returns once all have run.
     void run(int count, const std::function<void(int)>& task);
 

@@ -186,33 +186,31 @@ bool Renderer::Impl::drawWithSpans(const QuadCommand& quad, const PlacedQuad& pl
     // A program changes the texels, so where they show is not known.
     const VisiblePart& visible =
         quad.program ? kAllVisible : quad.texture->visibleTexels().of(*quad.texture, area, quad.sourceRect);
-    const CoveredPixels covered = spanCoverage(quad, placed, {area, texels, *blend, visible}, d, stats);
-    if (!covered.empty())
+    if (visible.nothing) {
+        ++stats.skipped;
+        return true;
+    }
+    std::array<HalfPlane, 8> cuts;
+    const int cutCount = spanCuts(quad, placed.place, visible, cuts);
+    const CoveredPixels covered = cover(placed.place, d, scratch, std::span(cuts.data(), cutCount));
+    if (beginDrawing(d, covered, stats))
         drawTexturedSpans(texels, placed.transform, -placed.place.anchorX, -placed.place.anchorY,
                           {quad.color, quad.opacity, *blend, quad.sampling}, *d.surface, covered.boxes, covered.spanStarts);
     return true;
 }
 
-CoveredPixels Renderer::Impl::spanCoverage(const QuadCommand& quad, const PlacedQuad& placed, const SpanTexels& span,
-                                           const Destination& d, Stats& stats)
+int Renderer::Impl::spanCuts(const QuadCommand& quad, const QuadPlacement& place, const VisiblePart& visible,
+                             std::array<HalfPlane, 8>& cuts)
 {
-    if (span.visible.nothing) {
-        ++stats.skipped;
-        return {};
-    }
     // Where the texels are transparent these blends change nothing: those pixels are left out,
     // when rows are long enough for that to pay for working out where they are.
-    const QuadPlacement& place = placed.place;
-    std::array<HalfPlane, 8> cuts;
-    int cutCount = 0;
     const pixman_box32_t bounds = place.bounds();
-    if (bounds.x2 - bounds.x1 >= kMinCutWidth) {
-        const Affine toTexture = quadToTexture(quad);
-        for (; cutCount < span.visible.cutCount; ++cutCount)
-            cuts[cutCount] = span.visible.cuts[cutCount].pulledBack(toTexture);
-    }
-    CoveredPixels covered = cover(place, d, std::span(cuts.data(), cutCount));
-    return beginDrawing(d, covered, stats) ? covered : CoveredPixels{};
+    if (bounds.x2 - bounds.x1 < kMinCutWidth)
+        return 0;
+    const Affine toTexture = quadToTexture(quad);
+    for (int i = 0; i < visible.cutCount; ++i)
+        cuts[i] = visible.cuts[i].pulledBack(toTexture);
+    return visible.cutCount;
 }
 
 const TransformedCopies::Copy* Renderer::Impl::restingCopy(const QuadCommand& quad, const PlacedQuad& placed,
@@ -228,7 +226,7 @@ void Renderer::Impl::drawPlaced(const QuadCommand& quad, const PlacedQuad& place
     const QuadPlacement& place = placed.place;
     const int dx = -place.anchorX, dy = -place.anchorY;
     if (copy) {
-        CoveredPixels covered = cover(place, d);
+        CoveredPixels covered = cover(place, d, scratch);
         if (!beginDrawing(d, covered, stats))
             return;
         // Drawing an opaque copy OVER is replacing: a plain copy of rows.
@@ -240,7 +238,7 @@ void Renderer::Impl::drawPlaced(const QuadCommand& quad, const PlacedQuad& place
     if (fastPaths && !placed.shift && drawWithSpans(quad, placed, area, texels, d, stats))
         return;
 
-    CoveredPixels covered = cover(place, d);
+    CoveredPixels covered = cover(place, d, scratch);
     if (!beginDrawing(d, covered, stats))
         return;
     PixmanImage source = tintedImage(texels, quad.color, tintedTexels);
@@ -303,31 +301,64 @@ void Renderer::Impl::drawBatched(const QuadCommand& quad, const SpanTexels& span
     const TransformedCopies::Copy* copy = restingCopy(quad, *placed, span.texels);
     if (copy || placed->shift || pixmanIsFaster(quad, *placed)) {
         // Drawn another way, on top of the quads gathered so far.
-        drawSpanRun(span, d);
+        drawSpanRun(span, d, stats);
         drawPlaced(quad, *placed, span.area, span.texels, copy, d, stats);
         return;
     }
-    const CoveredPixels covered = spanCoverage(quad, *placed, span, d, stats);
-    if (!covered.empty())
-        spanRun.add(placed->transform, -placed->place.anchorX, -placed->place.anchorY,
-                    {quad.color, quad.opacity, span.blend, quad.sampling}, covered.boxes, covered.spanStarts);
+    if (span.visible.nothing) {
+        ++stats.skipped;
+        return;
+    }
+    SpanRun::Quad q{placed->place, placed->transform, {quad.color, quad.opacity, span.blend, quad.sampling}, {}, 0};
+    q.cutCount = spanCuts(quad, placed->place, span.visible, q.cuts);
+    spanRun.add(q);
 }
 
-void Renderer::Impl::drawSpanRun(const SpanTexels& span, const Destination& d)
+void Renderer::Impl::drawSpanRun(const SpanTexels& span, const Destination& d, Stats& stats)
 {
-    auto drawBand = [&](RowBand band) {
-        for (const SpanRun::Quad& q : spanRun.quads())
-            drawTexturedSpans(span.texels, q.transform, q.dx, q.dy, q.shading, *d.surface, spanRun.boxesOf(q),
-                              spanRun.startsOf(q), band);
+    if (spanRun.empty())
+        return;
+    const std::vector<SpanRun::Quad>& quads = spanRun.quads();
+    const int bandCount = threads > 1 && spanRun.pixels() >= kMinPixelsForBands ? threads : 1;
+    const std::vector<RowBand> bands = spanRun.bands(bandCount, d.surface->height());
+    if (bandWork.size() < bands.size())
+        bandWork.resize(bands.size());
+    // Each band finds its rows of every quad and draws them; which quads showed is gathered after.
+    auto drawBand = [&](int b) {
+        BandWork& work = bandWork[b];
+        work.drawn.assign(quads.size(), false);
+        work.extents = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        for (size_t i = 0; i < quads.size(); ++i) {
+            const SpanRun::Quad& q = quads[i];
+            const CoveredPixels covered = cover(q.place, d, work.scratch, std::span(q.cuts.data(), q.cutCount), bands[b]);
+            if (covered.empty())
+                continue;
+            work.drawn[i] = true;
+            work.extents = unite(work.extents, covered.extents);
+            drawTexturedSpans(span.texels, q.transform, -q.place.anchorX, -q.place.anchorY, q.shading, *d.surface, covered.boxes,
+                              covered.spanStarts);
+        }
     };
-    const int bands = spanRun.pixels() >= kMinPixelsForBands ? threads : 1;
-    if (bands <= 1) {
-        drawBand({});
-    } else {
+    if (bands.size() > 1) {
         if (!workers || workers->threads() != threads)
             workers = std::make_unique<BandWorkers>(threads);
-        const std::vector<RowBand> split = spanRun.bands(bands);
-        workers->run(static_cast<int>(split.size()), [&](int i) { drawBand(split[i]); });
+        workers->run(static_cast<int>(bands.size()), drawBand);
+    } else {
+        drawBand(0);
+    }
+    pixman_box32_t extents = bandWork[0].extents;
+    for (size_t b = 1; b < bands.size(); ++b)
+        extents = unite(extents, bandWork[b].extents);
+    for (size_t i = 0; i < quads.size(); ++i) {
+        bool drawn = false;
+        for (size_t b = 0; b < bands.size(); ++b)
+            drawn = drawn || bandWork[b].drawn[i];
+        if (drawn) {
+            ++stats.quads;
+            markDrawn(d, extents);
+        } else {
+            ++stats.skipped;
+        }
     }
     spanRun.clear();
 }
@@ -352,7 +383,7 @@ void Renderer::drawQuads(const QuadBatch& batch)
             drawQuad(quad);
     }
     if (span)
-        _impl->drawSpanRun(*span, d);
+        _impl->drawSpanRun(*span, d, _stats);
 }
 
 void Renderer::setThreads(int threads) { _impl->threads = std::max(1, threads); }

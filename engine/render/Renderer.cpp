@@ -70,9 +70,10 @@ void Renderer::Impl::releaseStencil(ClipLevel& level)
     level.stencilDrawn = false;
 }
 
-Region Renderer::Impl::coveredArea(const QuadPlacement& place, const Destination& d) const
+Region Renderer::Impl::coveredArea(const QuadPlacement& place, const Destination& d, RowBand rows) const
 {
     pixman_box32_t limit = d.clip ? d.clip->extents() : surfaceBounds(*d.surface);
+    limit.y1 = std::max(limit.y1, rows.begin), limit.y2 = std::min(limit.y2, rows.end);
     if (place.degenerate() || !overlaps(place.bounds(), limit))
         return {};
     Region area(place.coverage(limit.y1 - place.anchorY, limit.y2 - place.anchorY));
@@ -83,27 +84,29 @@ Region Renderer::Impl::coveredArea(const QuadPlacement& place, const Destination
     return area;
 }
 
-CoveredPixels Renderer::Impl::cover(const QuadPlacement& place, const Destination& d, std::span<const HalfPlane> cuts)
+CoveredPixels Renderer::Impl::cover(const QuadPlacement& place, const Destination& d, CoverScratch& scratch,
+                                    std::span<const HalfPlane> cuts, RowBand rows) const
 {
     const bool rectangular = !d.clip || d.clip->boxes().size() == 1;
     if (!rectangular) {
-        clippedCoverage = coveredArea(place, d);
-        return {clippedCoverage.boxes(), {}, clippedCoverage.extents()};
+        scratch.clipped = coveredArea(place, d, rows);
+        return {scratch.clipped.boxes(), {}, scratch.clipped.extents()};
     }
     pixman_box32_t limit = surfaceBounds(*d.surface);
     if (d.clip) {
         const pixman_box32_t clip = d.clip->extents();
         limit = {std::max(limit.x1, clip.x1), std::max(limit.y1, clip.y1), std::min(limit.x2, clip.x2), std::min(limit.y2, clip.y2)};
     }
+    limit.y1 = std::max(limit.y1, rows.begin), limit.y2 = std::min(limit.y2, rows.end);
     if (place.degenerate() || !overlaps(place.bounds(), limit))
         return {};
     const int rowBegin = limit.y1 - place.anchorY, rowEnd = limit.y2 - place.anchorY;
-    std::vector<pixman_box32_t>& boxes = cuts.empty() ? coveredBoxes : cutCoverage.boxes;
+    std::vector<pixman_box32_t>& boxes = cuts.empty() ? scratch.boxes : scratch.cutCoverage.boxes;
     if (cuts.empty())
         place.coverage(rowBegin, rowEnd, boxes);
     else
-        place.coverage(cuts, rowBegin, rowEnd, cutCoverage);
-    std::vector<int32_t>& starts = cutCoverage.spanStarts;
+        place.coverage(cuts, rowBegin, rowEnd, scratch.cutCoverage);
+    std::vector<int32_t>& starts = scratch.cutCoverage.spanStarts;
     pixman_box32_t extents{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     size_t kept = 0;
     for (size_t i = 0; i < boxes.size(); ++i) {

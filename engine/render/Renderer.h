@@ -226,7 +226,8 @@ public:
     // through the general blend loop, which tests and benchmarks compare them with.
     void setFastPathsEnabled(bool enabled);
     // Quad batches covering many pixels are drawn on this many threads, each drawing a band of
-    // the target's rows: the same pixels as on one. 1 (no other thread) by default.
+    // the target's rows: the same pixels as on one. By default half the cores, one to four; the
+    // threads start with the first batch big enough for them.
     void setThreads(int threads);
     int threads() const;
 

@@ -16,6 +16,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <span>
@@ -70,6 +71,13 @@ struct CoveredPixels {
     bool empty() const { return boxes.empty(); }
 };
 
+// Buffers for finding the pixels a quad covers: one for each thread finding them.
+struct CoverScratch {
+    std::vector<pixman_box32_t> boxes;
+    QuadPlacement::CutCoverage cutCoverage;
+    Region clipped;
+};
+
 // A quad on the destination: where it lands, and its target pixels (relative to the anchor) to
 // texels of its texture area.
 struct PlacedQuad {
@@ -90,25 +98,31 @@ struct Renderer::Impl {
     std::vector<TargetLevel> targets;
     std::vector<RefPtr<Surface>> freeStencils;
     std::vector<uint32_t> programTexels, tintedTexels;
-    std::vector<pixman_box32_t> coveredBoxes;
-    QuadPlacement::CutCoverage cutCoverage;
-    Region clippedCoverage;
+    CoverScratch scratch;  // the drawing thread's
     RefPtr<Surface> gradientTexture;
     Compositor compositor;
     bool fastPaths = true;
-    int threads = 1;
+    int threads = BandWorkers::suggestedThreads();
     std::unique_ptr<BandWorkers> workers;  // made when first drawn with
     SpanRun spanRun;
+    // What each band of a span run works with and found.
+    struct BandWork {
+        CoverScratch scratch;
+        std::vector<bool> drawn;  // which quads of the run had pixels in the band
+        pixman_box32_t extents;
+    };
+    std::vector<BandWork> bandWork;
 
     Destination destination();
     void markDrawn(const Destination& d, const pixman_box32_t& box);
     RefPtr<Surface> acquireStencil(int width, int height);
     void releaseStencil(ClipLevel& level);
-    // The pixels of `place` that are drawn: inside the surface and the clip. Empty when none.
-    Region coveredArea(const QuadPlacement& place, const Destination& d) const;
+    // The pixels of `place` that are drawn: inside the surface, the clip and `rows`. Empty when none.
+    Region coveredArea(const QuadPlacement& place, const Destination& d, RowBand rows = {}) const;
     // The same as boxes, without region work when the clip is a rectangle or absent, and then
-    // inside `cuts` (quad space) too. Valid until the next call.
-    CoveredPixels cover(const QuadPlacement& place, const Destination& d, std::span<const HalfPlane> cuts = {});
+    // inside `cuts` (quad space) too. In `scratch`, valid until its next use.
+    CoveredPixels cover(const QuadPlacement& place, const Destination& d, CoverScratch& scratch, std::span<const HalfPlane> cuts = {},
+                        RowBand rows = {}) const;
     // Whether any of `place` may land on the destination (a quick test before finer work).
     bool mayShow(const QuadPlacement& place, const Destination& d) const;
 
@@ -131,17 +145,19 @@ struct Renderer::Impl {
     // when it is left to pixman.
     bool drawWithSpans(const QuadCommand& quad, const PlacedQuad& placed, const TexelBox& area, const TexelSource& texels,
                        const Destination& d, Renderer::Stats& stats);
-    // The pixels of the quad the span loop draws (none when nothing would show), counted.
-    CoveredPixels spanCoverage(const QuadCommand& quad, const PlacedQuad& placed, const SpanTexels& span, const Destination& d,
-                               Renderer::Stats& stats);
+    // The bounds where `visible` says the quad's texels can show, in quad space, when the quad
+    // is wide enough for leaving the rest out to pay; how many there are.
+    static int spanCuts(const QuadCommand& quad, const QuadPlacement& place, const VisiblePart& visible,
+                        std::array<HalfPlane, 8>& cuts);
     // What every quad of a batch would be drawn with by the span loop; none when the loop cannot
     // draw them.
     std::optional<SpanTexels> batchSpans(const QuadCommand& quad, const Destination& d);
     // Draws a batch's quad as drawQuad would: added to the span run when that is with the span
     // loop, else after the run.
     void drawBatched(const QuadCommand& quad, const SpanTexels& span, const Destination& d, Renderer::Stats& stats);
-    // Draws the span run, in bands over the threads when it is big enough, and empties it.
-    void drawSpanRun(const SpanTexels& span, const Destination& d);
+    // Draws the span run, in bands over the threads when it is big enough, counts its quads and
+    // empties it.
+    void drawSpanRun(const SpanTexels& span, const Destination& d, Renderer::Stats& stats);
 };
 
 }  // namespace stage

@@ -1,53 +1,56 @@
 #include "render/SpanRun.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace stage {
 
-void SpanRun::add(const pixman_transform_t& transform, int dx, int dy, const SpanShading& shading,
-                  std::span<const pixman_box32_t> boxes, std::span<const int32_t> spanStarts)
+namespace {
+double areaOf(const QuadPlacement& place) { return std::fabs(place.toPixels.determinant()) * place.width * place.height; }
+}  // namespace
+
+void SpanRun::add(const Quad& quad)
 {
-    _quads.push_back({transform, dx, dy, shading, _boxes.size(), boxes.size()});
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        const pixman_box32_t& b = boxes[i];
-        _boxes.push_back(b);
-        _starts.push_back(spanStarts.empty() ? b.x1 : spanStarts[i]);
-        _pixels += static_cast<int64_t>(b.x2 - b.x1) * (b.y2 - b.y1);
-        _top = std::min(_top, b.y1);
-        _bottom = std::max(_bottom, b.y2);
-    }
+    _quads.push_back(quad);
+    _pixels += areaOf(quad.place);
 }
 
 void SpanRun::clear()
 {
     _quads.clear();
-    _boxes.clear();
-    _starts.clear();
     _pixels = 0;
-    _top = INT32_MAX;
-    _bottom = INT32_MIN;
 }
 
-std::vector<RowBand> SpanRun::bands(int count) const
+std::vector<RowBand> SpanRun::bands(int count, int rows) const
 {
-    if (_boxes.empty() || count <= 1)
+    if (_quads.empty() || count <= 1 || rows <= 0)
         return {RowBand{}};
-    std::vector<int64_t> perRow(static_cast<size_t>(_bottom - _top), 0);
-    for (const pixman_box32_t& b : _boxes)
-        for (int y = b.y1; y < b.y2; ++y)
-            perRow[y - _top] += b.x2 - b.x1;
+    // Each quad's pixels spread evenly over the rows of its bounds (inside the target); `change`
+    // holds where the pixels per row change.
+    std::vector<double> change(static_cast<size_t>(rows) + 1, 0);
+    double pixels = 0;
+    for (const Quad& q : _quads) {
+        const pixman_box32_t b = q.place.bounds();
+        const int y1 = std::clamp(b.y1, 0, rows), y2 = std::clamp(b.y2, 0, rows);
+        if (y1 >= y2)
+            continue;
+        const double share = areaOf(q.place) / (b.y2 - b.y1);
+        change[y1] += share;
+        change[y2] -= share;
+        pixels += share * (y2 - y1);
+    }
     std::vector<RowBand> bands;
-    int begin = _top;
-    int64_t sum = 0;
-    for (int y = _top; y < _bottom; ++y) {
-        sum += perRow[y - _top];
-        const int64_t due = _pixels * (static_cast<int64_t>(bands.size()) + 1) / count;
-        if (sum >= due && static_cast<int>(bands.size()) < count - 1) {
+    int begin = INT32_MIN;
+    double rate = 0, sum = 0;
+    for (int y = 0; y < rows && static_cast<int>(bands.size()) < count - 1; ++y) {
+        rate += change[y];
+        sum += rate;
+        if (sum >= pixels * (static_cast<double>(bands.size()) + 1) / count) {
             bands.push_back({begin, y + 1});
             begin = y + 1;
         }
     }
-    bands.push_back({begin, _bottom});
+    bands.push_back({begin, INT32_MAX});
     return bands;
 }
 

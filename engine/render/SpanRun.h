@@ -1,14 +1,15 @@
 #pragma once
-// Quads of a batch cut into the boxes the span loop draws, kept until they are drawn together:
-// on one thread in order, or in bands of rows over several, each band drawing every quad in
-// order, so that every pixel sees the same blends in the same order either way.
+// Quads of a batch, placed and shaded for the span loop, kept until they are drawn together: on
+// one thread, or in bands of rows over several, each band finding and drawing its rows of every
+// quad in order, so that every pixel sees the same blends in the same order either way.
 
+#include "render/QuadGeometry.h"
 #include "render/TexturedSpans.h"
 
 #include <pixman.h>
 
+#include <array>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 namespace stage {
@@ -16,29 +17,26 @@ namespace stage {
 class SpanRun {
 public:
     struct Quad {
-        pixman_transform_t transform;
-        int dx = 0, dy = 0;
+        QuadPlacement place;
+        pixman_transform_t transform;  // target pixels (relative to the anchor) to texels
         SpanShading shading;
-        size_t firstBox = 0, boxCount = 0;
+        std::array<HalfPlane, 8> cuts;  // where its texels can show, in quad space
+        int cutCount = 0;
     };
 
-    void add(const pixman_transform_t& transform, int dx, int dy, const SpanShading& shading,
-             std::span<const pixman_box32_t> boxes, std::span<const int32_t> spanStarts);
+    void add(const Quad& quad);
     void clear();
-
+    bool empty() const { return _quads.empty(); }
     const std::vector<Quad>& quads() const { return _quads; }
-    std::span<const pixman_box32_t> boxesOf(const Quad& q) const { return {_boxes.data() + q.firstBox, q.boxCount}; }
-    std::span<const int32_t> startsOf(const Quad& q) const { return {_starts.data() + q.firstBox, q.boxCount}; }
-    int64_t pixels() const { return _pixels; }
-    // At most `count` bands of rows over the quads' pixels, as even in pixels as rows allow.
-    std::vector<RowBand> bands(int count) const;
+    // About how many pixels the quads cover (before clipping).
+    double pixels() const { return _pixels; }
+    // At most `count` bands of the rows [0, rows) over the quads, about even in pixels; together
+    // they hold every row.
+    std::vector<RowBand> bands(int count, int rows) const;
 
 private:
     std::vector<Quad> _quads;
-    std::vector<pixman_box32_t> _boxes;
-    std::vector<int32_t> _starts;  // each box's span start (its own start when not given)
-    int64_t _pixels = 0;
-    int _top = INT32_MAX, _bottom = INT32_MIN;
+    double _pixels = 0;
 };
 
 }  // namespace stage

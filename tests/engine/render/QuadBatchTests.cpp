@@ -37,13 +37,13 @@ struct Dice {
 };
 
 // Quads of every kind a particle system or a game hands over, over the target, for a texture
-// area of `texels`.
-std::vector<QuadBatch::Quad> mixedQuads(Dice& dice, Size target, Size texels, int count)
+// area of `texels`; only those the span loop draws unless `everyKind`.
+std::vector<QuadBatch::Quad> mixedQuads(Dice& dice, Size target, Size texels, int count, bool everyKind = true)
 {
     std::vector<QuadBatch::Quad> quads;
     for (int i = 0; i < count; ++i) {
         QuadBatch::Quad q;
-        const int kind = i % 10;
+        const int kind = everyKind || (i % 10 != 3 && i % 10 != 5) ? i % 10 : 6;
         const float side = kind == 0 ? dice.uniform(0.2f, 2) : kind == 1 ? dice.uniform(50, 90) : dice.uniform(6, 30);
         q.size = {side, side * (kind == 2 ? 0.5f : 1)};
         const float x = dice.uniform(-side, target.width), y = dice.uniform(-side, target.height);
@@ -198,30 +198,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuadBatchTest, ::testing::ValuesIn(kBatchCases),
 
 TEST(QuadBatch, BandsOfManyThreadsGiveThePixelsOfOne)
 {
-    // A frame as the particle benchmark draws it, big enough to be split over threads.
+    // Frames as the particle benchmark draws them, big enough to be split over threads, on the
+    // whole target and inside a round clip.
     AutoreleasePool pool;
-    RefPtr<Surface> dot = makeTexture(32, 32, [](int x, int y) { return colouredDot(x, y, 32); });
     Dice dice{5};
     QuadBatch quads;
-    quads.texture = dot;
     quads.sourceRect = {0, 0, 32, 32};
-    quads.quads = mixedQuads(dice, {300, 500}, {32, 32}, 1500);
-    std::vector<uint32_t> frames[2];
-    for (int threads : {1, 4}) {
-        Renderer r;
-        r.setThreads(threads);
-        RefPtr<RenderTarget> target = screen(300, 500);
-        r.pushTarget(target);
-        r.clear({10, 20, 30, 255});
-        for (BlendFunc blend : {BlendFunc::ALPHA_PREMULTIPLIED, BlendFunc::ADDITIVE}) {
-            quads.blend = blend;
-            r.drawQuads(quads);
+    quads.quads = mixedQuads(dice, {300, 500}, {32, 32}, 1500, false);
+    for (bool clipped : {false, true}) {
+        std::vector<uint32_t> frames[2];
+        Renderer::Stats stats[2];
+        for (int threads : {1, 4}) {
+            // A texture of its own, so that both renderers see it for the first time.
+            RefPtr<Surface> dot = makeTexture(32, 32, [](int x, int y) { return colouredDot(x, y, 32); });
+            quads.texture = dot;
+            Renderer r;
+            r.setThreads(threads);
+            RefPtr<RenderTarget> target = screen(300, 500);
+            r.pushTarget(target);
+            r.clear({10, 20, 30, 255});
+            if (clipped) {
+                r.beginClipStencil();
+                QuadCommand disc = plainQuad(dot, 0, 0);
+                disc.transform = AffineTransform::translation(20, 60) * AffineTransform::scaling(8, 12);
+                r.drawQuad(disc);
+                r.beginClipContent(0.2f, false);
+            }
+            r.resetStats();
+            for (BlendFunc blend : {BlendFunc::ALPHA_PREMULTIPLIED, BlendFunc::ADDITIVE}) {
+                quads.blend = blend;
+                r.drawQuads(quads);
+            }
+            stats[threads > 1] = r.stats();
+            if (clipped)
+                r.endClip();
+            r.popTarget();
+            const Surface& s = *target->surface();
+            frames[threads > 1].assign(s.data(), s.data() + static_cast<size_t>(s.width()) * s.height());
         }
-        r.popTarget();
-        const Surface& s = *target->surface();
-        frames[threads > 1].assign(s.data(), s.data() + static_cast<size_t>(s.width()) * s.height());
+        EXPECT_TRUE(frames[0] == frames[1]) << (clipped ? "clipped" : "whole target");
+        EXPECT_EQ(stats[0].quads, stats[1].quads) << (clipped ? "clipped" : "whole target");
+        EXPECT_EQ(stats[0].skipped, stats[1].skipped) << (clipped ? "clipped" : "whole target");
     }
-    EXPECT_TRUE(frames[0] == frames[1]);
 }
 
 }  // namespace
