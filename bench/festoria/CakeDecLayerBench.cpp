@@ -1,0 +1,139 @@
+// The tiered cake at 1080 x 1920: `CakeDecLayer`, the running scene once the stand has landed
+// and the first tier's designs are open (the bar's icons pulsing, the tier piece growing), and
+// `CakeDecLayer_full`, the finished cake the child keeps decorating: five designed tiers, 30
+// decorations (a topper and 29 cream pieces on the preset places) and three strokes of spread
+// cream of 500 points each, five copies a point as the scene stacks them (2,500 sprites a stroke).
+
+#include "SceneBench.h"
+
+#include "CakeDecLayer.h"
+#include "MoveAddNode.h"
+#include "list/EventSprite.h"
+#include "list/MyScollView.h"
+
+#include "scene/Director.h"
+#include "scene/Node.h"
+#include "scene/Scene.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kStandLanding = 1.5;
+constexpr double kBarOpen = 2;
+constexpr double kFlight = 0.7;
+constexpr double kTabsRise = 1.2;
+constexpr int kCreamPieces = 29;
+constexpr int kStrokes = 3;
+constexpr int kStrokePoints = 500;
+// The strokes go to and fro over the cream area ((110, 167) and the size of "move_limit").
+constexpr float kStrokeLeft = 125;
+constexpr float kStrokeRowLength = 360;
+constexpr float kStrokeRowGap = 16;
+// Cream pieces that drop onto the preset places (list indices).
+const std::vector<unsigned long> kPresetCreams{10, 12, 14, 18, 20, 23, 26, 35};
+
+stage::Node* find(const std::string& name)
+{
+    return stage::Director::getInstance()->getRunningScene()->findNodeByName(name);
+}
+
+// The list's cells are tapped through the scene's own callback: the list would have to be
+// scrolled for most of them, which changes nothing of what gets placed.
+class TieredCake {
+public:
+    explicit TieredCake(festoria_bench::Bench& bench) : _bench(bench), _scene(CakeDecLayer::create())
+    {
+        festoria_bench::showLayer(bench, _scene, kStandLanding);
+    }
+
+    void openFirstTier()
+    {
+        tap("cake0");
+        wait(kBarOpen);
+    }
+    void buildTiers()
+    {
+        openFirstTier();
+        for (int tier = 0; tier < CakeDecLayer::kTierCount; ++tier) {
+            if (tier > 0)
+                tap("cake" + std::to_string(tier));
+            choose(static_cast<unsigned long>(tier * 5 + 1));
+        }
+        // The decoration tabs rise into their places.
+        wait(kTabsRise);
+    }
+    void openTab(const std::string& category)
+    {
+        tap(category);
+        wait(kBarOpen);
+    }
+    void choose(unsigned long k)
+    {
+        Nimbo::MyScollView* list = iconList();
+        _scene->clickItemEvent(list->getItems().at(k), k, list);
+        wait(kFlight);
+    }
+    // A spread cream and a stroke of `points` points, as the finger's stroke layer hands them to
+    // the scene: a brush spacing apart, to and fro across the cream area from `firstRow` up.
+    void spreadCream(unsigned long k, int points, float firstRow)
+    {
+        choose(k);
+        MoveAddNode* layer = nullptr;
+        for (stage::Node* child : stand()->getChildren())
+            if (child->getName() == "MoveAddNode")
+                layer = static_cast<MoveAddNode*>(child);
+        const float step = layer->getBrushSpacing();
+        const int perRow = static_cast<int>(kStrokeRowLength / step);
+        std::vector<stage::Vec2> stroke;
+        for (int i = 0; i < points; ++i) {
+            const int row = i / perRow, column = i % perRow;
+            const float x = kStrokeLeft + step * static_cast<float>(row % 2 ? perRow - 1 - column : column);
+            stroke.push_back(stand()->convertToWorldSpace({x, firstRow + kStrokeRowGap * static_cast<float>(row)}));
+        }
+        layer->paint(nullptr, stroke);
+    }
+
+private:
+    void tap(const std::string& name)
+    {
+        _bench.stage().tap(name);
+        wait(0.1);
+    }
+    void wait(double seconds) { _bench.stage().advance(seconds); }
+    stage::Node* stand() const { return find("eatContainer"); }
+    Nimbo::MyScollView* iconList() const
+    {
+        for (stage::Node* child : find("icon_bg")->getChildren())
+            if (auto* list = dynamic_cast<Nimbo::MyScollView*>(child))
+                return list;
+        return nullptr;
+    }
+
+    festoria_bench::Bench& _bench;
+    CakeDecLayer* _scene;
+};
+
+}  // namespace
+
+FESTORIA_BENCH(CakeDecLayer)
+{
+    TieredCake cake(bench);
+    cake.openFirstTier();
+    festoria_bench::measureFrames(bench, "CakeDecLayer");
+}
+
+FESTORIA_BENCH(CakeDecLayer_full)
+{
+    TieredCake cake(bench);
+    cake.buildTiers();
+    cake.openTab("toppers");
+    cake.choose(3);
+    cake.openTab("cream");
+    for (int i = 0; i < kCreamPieces; ++i)
+        cake.choose(kPresetCreams[static_cast<size_t>(i) % kPresetCreams.size()]);
+    for (int stroke = 0; stroke < kStrokes; ++stroke)
+        cake.spreadCream(static_cast<unsigned long>(1 + stroke), kStrokePoints, 180.0f + 5.0f * stroke);
+    festoria_bench::measureFrames(bench, "CakeDecLayer_full");
+}
