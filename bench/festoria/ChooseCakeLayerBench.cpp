@@ -7,12 +7,10 @@
 namespace {
 // Cake "0" starts at 1.2 s and lands by about 2 s; the title takes 0.9 s more.
 constexpr double kEntranceSeconds = 3.5;
-// The benchmark is named after the scene, which hides the class's name inside it.
-using CakeChooser = ChooseCakeLayer;
 }  // namespace
 
 FESTORIA_BENCH(ChooseCakeLayer)
 {
-    festoria_bench::showLayer(bench, CakeChooser::create(), kEntranceSeconds);
+    festoria_bench::showLayer(bench, ChooseCakeLayer::create(), kEntranceSeconds);
     festoria_bench::measureFrames(bench, "ChooseCakeLayer");
 }

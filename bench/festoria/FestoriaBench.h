@@ -51,8 +51,9 @@ struct Registration {
 
 }  // namespace festoria_bench
 
-// Defines and registers `static void NAME(festoria_bench::Bench& bench)`, run as "NAME".
-#define FESTORIA_BENCH(NAME)                                                            \
-    static void NAME(festoria_bench::Bench& bench);                                     \
-    static const festoria_bench::Registration NAME##_registration{#NAME, &NAME};        \
-    static void NAME(festoria_bench::Bench& bench)
+// Defines and registers the body of the benchmark run as "NAME". The function has a name of its
+// own, so a benchmark may be named after the scene class it measures.
+#define FESTORIA_BENCH(NAME)                                                                     \
+    static void NAME##_benchmark(festoria_bench::Bench& bench);                                  \
+    static const festoria_bench::Registration NAME##_registration{#NAME, &NAME##_benchmark};     \
+    static void NAME##_benchmark(festoria_bench::Bench& bench)

@@ -19,10 +19,7 @@ constexpr double kEntranceSeconds = 1.5;
 constexpr double kBarSeconds = 1.2;
 constexpr double kLandingSeconds = 1.0;
 
-// The benchmark is named after the scene, which hides the class's name inside it.
-using FigureCakeLayer = PersonCakeDecLayer;
-
-Nimbo::MyScollView* iconList(FigureCakeLayer* layer)
+Nimbo::MyScollView* iconList(PersonCakeDecLayer* layer)
 {
     for (stage::Node* child : layer->findNodeByName("icon_bg")->getChildren())
         if (auto* list = dynamic_cast<Nimbo::MyScollView*>(child))
@@ -34,7 +31,7 @@ Nimbo::MyScollView* iconList(FigureCakeLayer* layer)
 
 FESTORIA_BENCH(PersonCakeDecLayer)
 {
-    FigureCakeLayer* layer = FigureCakeLayer::create();
+    PersonCakeDecLayer* layer = PersonCakeDecLayer::create();
     festoria_bench::showLayer(bench, layer, kEntranceSeconds);
     stage::testkit::HeadlessStage& stage = bench.stage();
 
