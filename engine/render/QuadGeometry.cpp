@@ -36,6 +36,13 @@ QuadCorners cornersOf(const QuadPlacement& p)
     return c;
 }
 
+pixman_box32_t boundsOf(const QuadCorners& c, int anchorX, int anchorY)
+{
+    auto clampInt = [](double v) { return static_cast<int32_t>(std::clamp(v, -2e9, 2e9)); };
+    return {clampInt(std::floor(c.minX)) + anchorX, clampInt(std::floor(c.minY)) + anchorY,
+            clampInt(std::ceil(c.maxX)) + anchorX, clampInt(std::ceil(c.maxY)) + anchorY};
+}
+
 }  // namespace
 
 QuadPlacement QuadPlacement::make(const AffineTransform& designToPixels, const AffineTransform& transform, Size size)
@@ -56,6 +63,7 @@ QuadPlacement QuadPlacement::make(const AffineTransform& designToPixels, const A
     p.width = size.width;
     p.height = size.height;
     p.corners = cornersOf(p);
+    p.boundingBox = boundsOf(p.corners, p.anchorX, p.anchorY);
     return p;
 }
 
@@ -167,14 +175,6 @@ void turnedSpans(const QuadCorners& c, int rowBegin, int rowEnd, std::vector<pix
 }
 
 }  // namespace
-
-pixman_box32_t QuadPlacement::bounds() const
-{
-    const QuadCorners& c = corners;
-    auto clampInt = [](double v) { return static_cast<int32_t>(std::clamp(v, -2e9, 2e9)); };
-    return {clampInt(std::floor(c.minX)) + anchorX, clampInt(std::floor(c.minY)) + anchorY,
-            clampInt(std::ceil(c.maxX)) + anchorX, clampInt(std::ceil(c.maxY)) + anchorY};
-}
 
 std::vector<pixman_box32_t> QuadPlacement::coverage(int rowBegin, int rowEnd) const
 {

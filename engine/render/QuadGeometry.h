@@ -50,12 +50,13 @@ struct QuadPlacement {
     int anchorX = 0, anchorY = 0;
     double width = 0, height = 0;
     QuadCorners corners{};  // of the above, relative to the anchor, found once by make()
+    pixman_box32_t boundingBox{0, 0, 0, 0};  // bounds(), found once by make()
 
     // Near-zero turns (float cosines of 90°) are snapped so that axis-aligned quads stay exact.
     static QuadPlacement make(const AffineTransform& designToPixels, const AffineTransform& transform, Size size);
     bool degenerate() const;
     // Bounding box of the quad in target pixels, rounded out.
-    pixman_box32_t bounds() const;
+    const pixman_box32_t& bounds() const { return boundingBox; }
     // Boxes of the pixels, relative to the anchor, whose centres lie inside the quad, for rows
     // [rowBegin, rowEnd) relative to the anchor. One box when the quad is an upright rectangle.
     std::vector<pixman_box32_t> coverage(int rowBegin, int rowEnd) const;
