@@ -1,12 +1,18 @@
 #include "AssetContract.h"
 
+#include "CakeDecLayer.h"
 #include "ChangeLayer.h"
+#include "ChooseCakeLayer.h"
 #include "ChooseLayer.h"
 #include "HomeLayer.h"
 #include "LoadingLayer.h"
 #include "MakeSignatureReader.h"
 #include "Zq_adLoadingLayer.h"
+#include "PersonCakeDecLayer.h"
 #include "particleLayer.h"
+#include "cake/CakeIconList.h"
+#include "cake/CakeSceneExit.h"
+#include "cake/TieredCakeItems.h"
 #include "common/MyDialog.h"
 #include "common/StudioLayer.h"
 
@@ -48,6 +54,76 @@ LayoutContract dialog(const std::string& file, const std::string& yes, const std
             {"in", "out"}};
 }
 
+// The two cake stands share their controls: the tabs in "dec_board0", the icon bar and its
+// timelines, reset and next.
+LayoutContract cakeStand(const std::string& file, const std::vector<std::string>& tabs)
+{
+    LayoutContract layout{file,
+                          {{"finger", Kind::Sprite},
+                           {"eatContainer"},
+                           {"tray_big", Kind::Sprite},
+                           {"move_limit"},
+                           {"dec_board0"},
+                           {CakeIconList::kBarName},
+                           {"btn_reset", Kind::Button},
+                           {"btn_next", Kind::Button}},
+                          {CakeIconList::kShowBar, CakeIconList::kHideBar}};
+    for (const std::string& tab : tabs)
+        layout.nodes.push_back({tab, Kind::Widget});
+    return layout;
+}
+
+LayoutContract tieredCakeStand()
+{
+    LayoutContract layout = cakeStand(CakeDecLayer::kLayoutFile, {"cake", "toppers", "cream", "tray"});
+    for (int tier = 0; tier < CakeDecLayer::kTierCount; ++tier) {
+        layout.nodes.push_back({"cake" + std::to_string(tier), Kind::Sprite});
+        layout.nodes.push_back({"cake" + std::to_string(tier) + "_1", Kind::Sprite});
+    }
+    for (const char* anchor : {"cake_topper", TieredCakeItems::kLowTopperAnchor, TieredCakeItems::kHighTopperAnchor})
+        layout.nodes.push_back({anchor});
+    return layout;
+}
+
+LayoutContract figureCakeStand()
+{
+    LayoutContract layout =
+        cakeStand(PersonCakeDecLayer::kLayoutFile, {"cake-topping", "toppers", "tray", "cake", "cream"});
+    layout.nodes.push_back({"cake_in", Kind::Sprite});
+    return layout;
+}
+
+// Every picture the cake scenes can show: the icons of every category of both stands (the
+// removal icon first) and the item each icon places.
+std::vector<std::string> cakePictures()
+{
+    std::vector<std::string> pictures{TieredCakeItems::kDefaultTray, PersonCakeDecLayer::kDefaultCake,
+                                      CakeIconList::kIconFrame, CakeIconList::kChosenIconFrame};
+    const auto addIcons = [&](const std::string& category, const std::string& folder) {
+        const std::vector<std::string> icons = CakeIconList::iconPaths(category, folder);
+        pictures.insert(pictures.end(), icons.begin(), icons.end());
+    };
+    for (const char* category : {"cake", "toppers", "cream", "tray"}) {
+        const int items = CakeIconList::itemCount(category);
+        for (int k = 1; k <= items; ++k)
+            for (int tier = 0; tier < (std::string(category) == "cake" ? CakeDecLayer::kTierCount : 1); ++tier)
+                pictures.push_back(TieredCakeItems::picture(category, k, tier));
+    }
+    for (int tier = 0; tier < CakeDecLayer::kTierCount; ++tier)
+        pictures.push_back(TieredCakeItems::defaultTierPicture(tier));
+    addIcons("toppers", "PNG/Lumivale_CAKE/CAKE PNG/7/icon/");
+    for (const char* category : {"cake-topping", "toppers", "tray", "cake", "cream"}) {
+        addIcons(category, CakeIconList::kIconFolder);
+        const int items = CakeIconList::itemCount(category);
+        for (int item = 0; item < items; ++item)
+            pictures.push_back(std::string(category) == "cake-topping"
+                                   ? PersonCakeDecLayer::kFigureFolder + "cake-topping" + std::to_string(item) + ".png"
+                                   : PersonCakeDecLayer::kPictureFolder + category + "/" + category +
+                                         std::to_string(item) + ".png");
+    }
+    return pictures;
+}
+
 AssetContract makeGameContract()
 {
     AssetContract contract;
@@ -73,6 +149,16 @@ AssetContract makeGameContract()
         {particleLayer::kLayoutFile, {{particleLayer::kCheerNode, Kind::Sound}}, {}},
         dialog(MyDialog::oneBtnPath, MyDialog::okName, MyDialog::closeName),
         dialog(MyDialog::twoBtnPath, MyDialog::yesName, MyDialog::noName),
+        {ChooseCakeLayer::kLayoutFile,
+         {{"finger", Kind::Sprite},
+          {"PageView", Kind::Widget},
+          {"0", Kind::Button},
+          {"1", Kind::Button},
+          {"title"},
+          {"light", Kind::Sprite}},
+         {}},
+        tieredCakeStand(),
+        figureCakeStand(),
     };
     contract.files = {
         "hand.png",
@@ -98,6 +184,11 @@ AssetContract makeGameContract()
         MakeSignatureReader::kConfigFile,
         "PNG/letter/brush.png",
     };
+    for (const char* sound : {ChooseCakeLayer::kMusic, ChooseCakeLayer::kFlyInSound, CakeIconList::kOpenSound,
+                              "sound/general/select.mp3", "sound/reset.mp3"})
+        contract.files.push_back(sound);
+    const std::vector<std::string> pictures = cakePictures();
+    contract.files.insert(contract.files.end(), pictures.begin(), pictures.end());
     for (int pen = 0; pen < 7; ++pen)
         contract.files.push_back("PNG/letter/color" + std::to_string(pen) + ".png");
     return contract;
