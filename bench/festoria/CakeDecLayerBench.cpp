@@ -11,6 +11,7 @@
 #include "list/EventSprite.h"
 #include "list/MyScollView.h"
 
+#include "render/Renderer.h"
 #include "scene/Director.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
@@ -45,6 +46,8 @@ class TieredCake {
 public:
     explicit TieredCake(festoria_bench::Bench& bench) : _bench(bench), _scene(CakeDecLayer::create())
     {
+        // The frame goal holds for one core.
+        bench.stage().director().getRenderer()->setThreads(1);
         festoria_bench::showLayer(bench, _scene, kStandLanding);
     }
 
