@@ -91,6 +91,16 @@ void CakeDecLayer::setTabEnabled(const std::string& category, bool enabled)
         component->setEnabled(enabled);
 }
 
+Node* CakeDecLayer::tierPiece(int tier) const
+{
+    return tier >= 0 && static_cast<size_t>(tier) < _tierPieces.size() ? _tierPieces[static_cast<size_t>(tier)] : nullptr;
+}
+
+Node* CakeDecLayer::tierSlot(int tier) const
+{
+    return tier >= 0 && static_cast<size_t>(tier) < _tierSlots.size() ? _tierSlots[static_cast<size_t>(tier)] : nullptr;
+}
+
 std::vector<Node*> CakeDecLayer::standChildren(const std::string& name) const
 {
     std::vector<Node*> found;
@@ -150,20 +160,23 @@ void CakeDecLayer::showUI()
                                  kStandFlightSeconds);
     }
 
+    // Indexed by tier, with a gap where the layout lacks a node.
     for (int tier = 0; tier < kTierCount; ++tier) {
-        if (Node* piece = node(pieceName(tier))) {
+        Node* piece = node(pieceName(tier));
+        if (piece) {
             TouchNodeComponent* component = TouchNodeComponent::create();
             component->addListners(ComponentTouchBegan, [this, tier](ZqComponent*, OperateListner*) { tapPiece(tier); });
             piece->addComponent(component);
             component->setEnabled(false);
-            _tierPieces.push_back(piece);
         }
-        if (Node* slot = node(slotName(tier))) {
+        _tierPieces.push_back(piece);
+        Node* slot = node(slotName(tier));
+        if (slot) {
             TouchNodeComponent* component = TouchNodeComponent::create();
             slot->addComponent(component);
             component->setEnabled(false);
-            _tierSlots.push_back(slot);
         }
+        _tierSlots.push_back(slot);
     }
 
     for (const std::string& category : _categories) {
@@ -194,7 +207,7 @@ void CakeDecLayer::onStandLanded()
 
 void CakeDecLayer::promptPiece(int tier)
 {
-    Node* piece = node(pieceName(tier));
+    Node* piece = tierPiece(tier);
     if (!piece)
         return;
     if (_finger) {
@@ -209,7 +222,7 @@ void CakeDecLayer::promptPiece(int tier)
 void CakeDecLayer::tapPiece(int tier)
 {
     stopPrompt();
-    Node* piece = node(pieceName(tier));
+    Node* piece = tierPiece(tier);
     piece->runAction(Sequence::create(ScaleTo::create(kPiecePulseUp, kPiecePulseScale),
                                       ScaleTo::create(kPiecePulseDown, 1.0f)));
     for (TouchNodeComponent* component : _tabTouchComponents)
@@ -241,7 +254,8 @@ void CakeDecLayer::onTierDesignLanded()
     if (_tierDesignChosen)
         return;
     _tierDesignChosen = true;
-    setNodeVisible(pieceName(_currentTier), false);
+    if (Node* piece = tierPiece(_currentTier))
+        piece->setVisible(false);
     if (_currentTier < kTierCount - 1)
         promptPiece(_currentTier + 1);
     else
@@ -400,10 +414,8 @@ void CakeDecLayer::placeTray(int k, Nimbo::EventSprite* icon)
 
 void CakeDecLayer::placeTierDesign(int k, Nimbo::EventSprite* icon)
 {
-    if (_currentTier < 0 || _currentTier >= kTierCount)
-        return;
     const int tier = _currentTier;
-    Node* slot = node(slotName(tier));
+    Node* slot = tierSlot(tier);
     if (!slot)
         return;
     const std::string picture = TieredCakeItems::picture("cake", k, tier);

@@ -64,6 +64,9 @@ private:
     static TouchNodeComponent* touchComponentOf(stage::Node* node);
     TouchNodeComponent* tabComponent(const std::string& category) const;
     void setTabEnabled(const std::string& category, bool enabled);
+    // The layout's piece and slot of a tier; null outside 0 .. 4.
+    stage::Node* tierPiece(int tier) const;
+    stage::Node* tierSlot(int tier) const;
     // Every child of the stand of that name.
     std::vector<stage::Node*> standChildren(const std::string& name) const;
 
