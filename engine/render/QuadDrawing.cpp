@@ -114,8 +114,10 @@ std::unique_ptr<TransformedCopies::Copy> buildCopy(const QuadPlacement& place, p
 // than sampling them.
 constexpr int kMinCutWidth = 64;
 
-// Span runs covering fewer pixels are drawn on one thread: waking the others would cost more.
+// Span runs covering fewer pixels are drawn on one thread, and batches of fewer quads placed on
+// one: waking the others would cost more.
 constexpr int64_t kMinPixelsForBands = 32 * 1024;
+constexpr size_t kMinQuadsForThreads = 128;
 
 // The blends the span loop computes.
 std::optional<SpanBlend> spanBlendFor(BlendFunc blend)
@@ -287,14 +289,32 @@ std::optional<SpanTexels> Renderer::Impl::batchSpans(const QuadCommand& quad, co
     return SpanTexels{area, texels, *blend, texture.visibleTexels().of(texture, area, quad.sourceRect)};
 }
 
-void Renderer::Impl::drawBatched(const QuadCommand& quad, const SpanTexels& span, const Destination& d, Stats& stats)
+void Renderer::Impl::placeBatch(const QuadBatch& batch, const QuadCommand& shared, const TexelBox& area, const Destination& d)
 {
-    if (quad.opacity == 0) {  // both blends of the span loop leave the pixels as they are
-        ++stats.skipped;
+    const size_t count = batch.quads.size();
+    placements.resize(count);
+    auto place = [&](size_t first, size_t end) {
+        QuadCommand quad = shared;
+        for (size_t i = first; i < end; ++i) {
+            quad.transform = batch.quads[i].transform;
+            quad.size = batch.quads[i].size;
+            placements[i] = placeQuad(quad, area, d);
+        }
+    };
+    const int chunks = threads > 1 && count >= kMinQuadsForThreads ? threads : 1;
+    if (chunks == 1) {
+        place(0, count);
         return;
     }
-    const std::optional<PlacedQuad> placed = placeQuad(quad, span.area, d);
-    if (!placed) {
+    if (!workers || workers->threads() != threads)
+        workers = std::make_unique<BandWorkers>(threads);
+    workers->run(chunks, [&](int i) { place(count * i / chunks, count * (i + 1) / chunks); });
+}
+
+void Renderer::Impl::drawBatched(const QuadCommand& quad, const std::optional<PlacedQuad>& placed, const SpanTexels& span,
+                                 const Destination& d, Stats& stats)
+{
+    if (quad.opacity == 0 || !placed) {  // both blends of the span loop leave the pixels as they are
         ++stats.skipped;
         return;
     }
@@ -372,18 +392,20 @@ void Renderer::drawQuads(const QuadBatch& batch)
     quad.sampling = batch.sampling;
     const Destination d = _impl->destination();
     const std::optional<SpanTexels> span = _impl->batchSpans(quad, d);
-    for (const QuadBatch::Quad& q : batch.quads) {
-        quad.transform = q.transform;
-        quad.size = q.size;
-        quad.color = q.color;
-        quad.opacity = q.opacity;
-        if (span)
-            _impl->drawBatched(quad, *span, d, _stats);
-        else
+    if (!span) {
+        for (const QuadBatch::Quad& q : batch.quads) {
+            quad.transform = q.transform, quad.size = q.size, quad.color = q.color, quad.opacity = q.opacity;
             drawQuad(quad);
+        }
+        return;
     }
-    if (span)
-        _impl->drawSpanRun(*span, d, _stats);
+    _impl->placeBatch(batch, quad, span->area, d);
+    for (size_t i = 0; i < batch.quads.size(); ++i) {
+        const QuadBatch::Quad& q = batch.quads[i];
+        quad.transform = q.transform, quad.size = q.size, quad.color = q.color, quad.opacity = q.opacity;
+        _impl->drawBatched(quad, _impl->placements[i], *span, d, _stats);
+    }
+    _impl->drawSpanRun(*span, d, _stats);
 }
 
 void Renderer::setThreads(int threads) { _impl->threads = std::max(1, threads); }

@@ -112,6 +112,7 @@ struct Renderer::Impl {
         pixman_box32_t extents;
     };
     std::vector<BandWork> bandWork;
+    std::vector<std::optional<PlacedQuad>> placements;  // of the batch being drawn
 
     Destination destination();
     void markDrawn(const Destination& d, const pixman_box32_t& box);
@@ -152,9 +153,12 @@ struct Renderer::Impl {
     // What every quad of a batch would be drawn with by the span loop; none when the loop cannot
     // draw them.
     std::optional<SpanTexels> batchSpans(const QuadCommand& quad, const Destination& d);
+    // Where each quad of the batch lands (into `placements`), over the threads when there are many.
+    void placeBatch(const QuadBatch& batch, const QuadCommand& shared, const TexelBox& area, const Destination& d);
     // Draws a batch's quad as drawQuad would: added to the span run when that is with the span
     // loop, else after the run.
-    void drawBatched(const QuadCommand& quad, const SpanTexels& span, const Destination& d, Renderer::Stats& stats);
+    void drawBatched(const QuadCommand& quad, const std::optional<PlacedQuad>& placed, const SpanTexels& span,
+                     const Destination& d, Renderer::Stats& stats);
     // Draws the span run, in bands over the threads when it is big enough, counts its quads and
     // empties it.
     void drawSpanRun(const SpanTexels& span, const Destination& d, Renderer::Stats& stats);
