@@ -109,12 +109,13 @@ TEST_P(CakeLayoutTest, HoldsEveryNodeTheSceneLooksUp)
     }
 }
 
+// The stands (every layout but the chooser's) have an icon bar.
+class CakeStandBarTest : public CakeLayoutTest {};
+
 // The icon bar comes up from below the screen to lie fully on it, and goes back down.
-TEST_P(CakeLayoutTest, IconBarSlidesInFromBelowAndOut)
+TEST_P(CakeStandBarTest, IconBarSlidesInFromBelowAndOut)
 {
     const LayoutCase& layout = GetParam();
-    if (layout.tabs.empty())
-        GTEST_SKIP() << "no icon bar";
     stage::LayoutReader::Layout loaded = stage::LayoutReader::createLayout(layout.file);
     ASSERT_NE(loaded.root, nullptr);
     loaded.root->setContentSize(stage::Director::getInstance()->getVisibleSize());
@@ -135,21 +136,27 @@ TEST_P(CakeLayoutTest, IconBarSlidesInFromBelowAndOut)
         const float start = barBottom();
         stage.advance(1.0);
         const float end = barBottom();
-        if (move.fromBottom < 0)
+        if (move.fromBottom < 0) {
             EXPECT_LE(start + height, 0.5f) << move.animation << " starts on screen";
-        else
+        } else {
             EXPECT_GE(start, 0.0f) << move.animation << " starts off screen";
-        if (move.toBottom < 0)
+        }
+        if (move.toBottom < 0) {
             EXPECT_LE(end + height, 0.5f) << move.animation << " ends on screen";
-        else
+        } else {
             EXPECT_NEAR(end, 2, 8) << move.animation << " does not come to rest on the bottom edge";
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, CakeLayoutTest, testing::ValuesIn(kLayouts),
-                         [](const testing::TestParamInfo<LayoutCase>& info) {
-                             return std::string(info.param.file).substr(0, std::string(info.param.file).find('.'));
-                         });
+std::string layoutName(const testing::TestParamInfo<LayoutCase>& info)
+{
+    return std::string(info.param.file).substr(0, std::string(info.param.file).find('.'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, CakeLayoutTest, testing::ValuesIn(kLayouts), layoutName);
+INSTANTIATE_TEST_SUITE_P(Stands, CakeStandBarTest, testing::ValuesIn(std::begin(kLayouts) + 1, std::end(kLayouts)),
+                         layoutName);
 
 class TieredStandTest : public CakeStage {
 protected:
