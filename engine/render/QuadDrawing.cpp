@@ -289,6 +289,13 @@ std::optional<SpanTexels> Renderer::Impl::batchSpans(const QuadCommand& quad, co
     return SpanTexels{area, texels, *blend, texture.visibleTexels().of(texture, area, quad.sourceRect)};
 }
 
+BandWorkers& Renderer::Impl::bandWorkers()
+{
+    if (!workers || workers->threads() != threads)
+        workers = std::make_unique<BandWorkers>(threads);
+    return *workers;
+}
+
 void Renderer::Impl::placeBatch(const QuadBatch& batch, const QuadCommand& shared, const TexelBox& area, const Destination& d)
 {
     const size_t count = batch.quads.size();
@@ -306,9 +313,7 @@ void Renderer::Impl::placeBatch(const QuadBatch& batch, const QuadCommand& share
         place(0, count);
         return;
     }
-    if (!workers || workers->threads() != threads)
-        workers = std::make_unique<BandWorkers>(threads);
-    workers->run(chunks, [&](int i) { place(count * i / chunks, count * (i + 1) / chunks); });
+    bandWorkers().run(chunks, [&](int i) { place(count * i / chunks, count * (i + 1) / chunks); });
 }
 
 void Renderer::Impl::drawBatched(const QuadCommand& quad, const std::optional<PlacedQuad>& placed, const SpanTexels& span,
@@ -360,9 +365,7 @@ void Renderer::Impl::drawSpanRun(const SpanTexels& span, const Destination& d, S
         }
     };
     if (bands.size() > 1) {
-        if (!workers || workers->threads() != threads)
-            workers = std::make_unique<BandWorkers>(threads);
-        workers->run(static_cast<int>(bands.size()), drawBand);
+        bandWorkers().run(static_cast<int>(bands.size()), drawBand);
     } else {
         drawBand(0);
     }

@@ -103,7 +103,7 @@ struct Renderer::Impl {
     Compositor compositor;
     bool fastPaths = true;
     int threads = BandWorkers::suggestedThreads();
-    std::unique_ptr<BandWorkers> workers;  // made when first drawn with
+    std::unique_ptr<BandWorkers> workers;  // made by bandWorkers() for the first job big enough
     SpanRun spanRun;
     // What each band of a span run works with and found.
     struct BandWork {
@@ -126,6 +126,8 @@ struct Renderer::Impl {
                         RowBand rows = {}) const;
     // Whether any of `place` may land on the destination (a quick test before finer work).
     bool mayShow(const QuadPlacement& place, const Destination& d) const;
+    // The worker threads, `threads` of them.
+    BandWorkers& bandWorkers();
 
     // Textured quads (QuadDrawing.cpp).
     // Where the quad showing `area` of its texture lands; none when nowhere on the destination.

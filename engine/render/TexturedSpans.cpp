@@ -42,7 +42,7 @@ struct SampleRows {
 enum class Half { Lo, Hi };
 
 // Copies a 16-bit value held in each 32-bit lane to all four 16-bit channels of that pixel, for
-// the pixels unpacklo (first) or unpackhi (second) of the same register select.
+// the pixels unpacklo (spreadLo) or unpackhi (spreadHi) of the same register select.
 STAGE_AVX2_PIECE __m256i spreadLo(__m256i w32)
 {
     return _mm256_shuffle_epi8(w32, _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5,  //

@@ -196,6 +196,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuadBatchTest, ::testing::ValuesIn(kBatchCases),
                              return name;
                          });
 
+TEST(QuadBatch, AChangedTextureIsSampledAnew)
+{
+    AutoreleasePool pool;
+    RefPtr<Surface> texture = makeTexture(16, 16, translucent);
+    QuadBatch quads;
+    quads.texture = texture;
+    quads.sourceRect = {0, 0, 16, 16};
+    QuadBatch::Quad q;
+    q.size = {40, 40};
+    q.transform = AffineTransform::translation(30, 20) * AffineTransform::rotation(0.6f);
+    q.color = {250, 200, 150};
+    quads.quads = {q};
+    Renderer r;
+    RefPtr<RenderTarget> target = screen(100, 100);
+    r.pushTarget(target);
+    r.drawQuads(quads);  // the texels as they were, remembered
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            texture->row(y)[x] = argb(255, 0, 255 - x * 10, y * 12);
+    texture->touch();
+    r.clear({0, 0, 0, 0});
+    r.drawQuads(quads);
+    r.popTarget();
+
+    Renderer single;
+    RefPtr<RenderTarget> expected = screen(100, 100);
+    single.pushTarget(expected);
+    QuadCommand one = plainQuad(texture, 0, 0);
+    one.size = q.size, one.transform = q.transform, one.color = q.color;
+    single.drawQuad(one);
+    single.popTarget();
+    int wrong = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            wrong += at(*target->surface(), x, y) != at(*expected->surface(), x, y);
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(QuadBatch, BandsOfManyThreadsGiveThePixelsOfOne)
 {
     // Frames as the particle benchmark draws them, big enough to be split over threads, on the
