@@ -220,8 +220,6 @@ STAGE_AVX2_PIECE __m256i blendEight(const Constants& k, const Texels& texels, __
     shadedSamples<Tint, Fade, true>(k, texels, fx, fy, lo, hi);
     if (Blend == SpanBlend::Add)
         return _mm256_adds_epu8(_mm256_packus_epi16(lo, hi), d);
-    if (_mm256_testz_si256(_mm256_or_si256(lo, hi), _mm256_or_si256(lo, hi)))
-        return d;  // all transparent: nothing to blend
     const __m256i zero = _mm256_setzero_si256();
     return _mm256_packus_epi16(over(lo, _mm256_unpacklo_epi8(d, zero)), over(hi, _mm256_unpackhi_epi8(d, zero)));
 }
