@@ -7,6 +7,8 @@
 #include "CMVisibleRect.h"
 
 #include "io/FileUtils.h"
+#include "render/Renderer.h"
+#include "scene/Director.h"
 #include "io/UserDefault.h"
 
 #include <chrono>
@@ -42,6 +44,8 @@ Bench::Bench() : _writable(std::make_unique<ScratchFolder>())
     options.frame = {1080, 1920};
     options.widenToFrame = true;
     _stage = std::make_unique<stage::testkit::HeadlessStage>(options);
+    // Every figure is for one core, whatever the renderer would share out by default.
+    _stage->director().getRenderer()->setThreads(1);
     stage::FileUtils& files = stage::FileUtils::getInstance();
     files.setWritablePath(_writable->path());
     stage::UserDefault::getInstance().setStorePath(_writable->path() + "UserDefault.json");

@@ -46,8 +46,6 @@ class TieredCake {
 public:
     explicit TieredCake(festoria_bench::Bench& bench) : _bench(bench), _scene(CakeDecLayer::create())
     {
-        // The frame goal holds for one core.
-        bench.stage().director().getRenderer()->setThreads(1);
         festoria_bench::showLayer(bench, _scene, kStandLanding);
     }
 
