@@ -11,7 +11,6 @@
 #include "list/EventSprite.h"
 #include "list/MyScollView.h"
 
-#include "render/Renderer.h"
 #include "scene/Director.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
