@@ -118,16 +118,10 @@ bool CakeDecLayer::init()
     if (!BaseStepLayer::init())
         return false;
     _commonButtons = {"btn_reset"};
-    _studioLayer = StudioLayer::create(kLayoutFile);
-    if (!_studioLayer)
+    if (!loadStudioLayer(kLayoutFile))
         return false;
-    addChild(_studioLayer);
-    if (Node* finger = node("finger")) {
-        if (_finger)
-            _finger->removeFromParent();
-        _finger = finger;
+    if (_finger)
         _finger->setLocalZOrder(kFingerZOrder);
-    }
 
     for (const char* name : {"cake_topper_0", "cake_topper_1", "cake_topper", "eatContainer", "btn_next", "btn_reset",
                              "icon_bg"})

@@ -50,15 +50,8 @@ bool ChooseCakeLayer::init()
 {
     if (!BaseStepLayer::init())
         return false;
-    _studioLayer = StudioLayer::create(kLayoutFile);
-    if (!_studioLayer)
+    if (!loadStudioLayer(kLayoutFile))
         return false;
-    addChild(_studioLayer);
-    if (Node* finger = _studioLayer->getNodeByName("finger")) {
-        if (_finger)
-            _finger->removeFromParent();
-        _finger = finger;
-    }
     if (auto* pages = dynamic_cast<ui::PageView*>(_studioLayer->getNodeByName("PageView"))) {
         pages->setUsingCustomScrollThreshold(true);
         pages->setCustomScrollThreshold(kPageScrollThreshold);

@@ -82,15 +82,8 @@ bool ChooseLayer::init()
 {
     if (!BaseStepLayer::init())
         return false;
-    _studioLayer = StudioLayer::create(kLayoutFile);
-    if (!_studioLayer)
+    if (!loadStudioLayer(kLayoutFile))
         return false;
-    addChild(_studioLayer);
-    if (Node* finger = _studioLayer->getNodeByName("finger")) {
-        if (_finger)
-            _finger->removeFromParent();
-        _finger = finger;
-    }
 
     _container = _studioLayer->getNodeByName("container");
     std::vector<std::string> names;

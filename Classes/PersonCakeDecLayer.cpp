@@ -112,16 +112,10 @@ bool PersonCakeDecLayer::init()
     if (!BaseStepLayer::init())
         return false;
     _commonButtons = {"btn_reset"};
-    _studioLayer = StudioLayer::create(kLayoutFile);
-    if (!_studioLayer)
+    if (!loadStudioLayer(kLayoutFile))
         return false;
-    addChild(_studioLayer);
-    if (Node* finger = node("finger")) {
-        if (_finger)
-            _finger->removeFromParent();
-        _finger = finger;
+    if (_finger)
         _finger->setLocalZOrder(kFingerZOrder);
-    }
     _iconList = CakeIconList::createInBar(node(CakeIconList::kBarName), getContentSize().width);
     _tabs.chooseCallback = [this](ui::CheckBox*, size_t index) { chooseTab(index); };
     _tabs.unchooseCallback = [this](ui::CheckBox*, size_t) { _studioLayer->playAction(CakeIconList::kHideBar); };

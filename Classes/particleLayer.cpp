@@ -8,10 +8,8 @@ bool particleLayer::init()
 {
     if (!BaseStepLayer::init())
         return false;
-    _studioLayer = StudioLayer::create(kLayoutFile);
-    if (!_studioLayer)
+    if (!loadStudioLayer(kLayoutFile))
         return false;
-    addChild(_studioLayer);
     _studioLayer->playNodeSound(kCheerNode);
     return true;
 }

@@ -76,6 +76,20 @@ Node* BaseStepLayer::findLayoutNode(const std::string& name) const
     return _studioLayer ? _studioLayer->getNodeByName(name) : nullptr;
 }
 
+bool BaseStepLayer::loadStudioLayer(const std::string& file)
+{
+    _studioLayer = StudioLayer::create(file);
+    if (!_studioLayer)
+        return false;
+    addChild(_studioLayer);
+    if (Node* finger = _studioLayer->getNodeByName("finger")) {
+        if (_finger)
+            _finger->removeFromParent();
+        _finger = finger;
+    }
+    return true;
+}
+
 void BaseStepLayer::onEnter()
 {
     Layer::onEnter();

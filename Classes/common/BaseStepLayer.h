@@ -1,6 +1,6 @@
 #pragma once
 // The base of every scene layer. A derived scene calls BaseStepLayer::init() first, then builds
-// its StudioLayer, stores it in _studioLayer and adds it; it reacts to its buttons in
+// its StudioLayer into _studioLayer (loadStudioLayer does it all); it reacts to its buttons in
 // touchEnd(widget). Without code of its own it gets:
 // - "bg" covering the screen, with the HD overlay "bg_h" on frames of 2048 pixels or more;
 // - the common buttons hidden on entry and sliding in, 0.15 s apart, once the scene has appeared;
@@ -60,6 +60,10 @@ protected:
     void dispatchRelease(stage::ui::Widget* widget);
     // A node of the scene's layout; null without a layout.
     stage::Node* findLayoutNode(const std::string& name) const;
+    // Reads the scene's layout from `file` into _studioLayer and adds it; its node "finger", when
+    // it has one, becomes the finger prompt instead of the default hand. False when the file
+    // gives no layout.
+    bool loadStudioLayer(const std::string& file);
 
     StudioLayer* _studioLayer = nullptr;  // a child
     stage::Node* _finger = nullptr;       // in the tree
