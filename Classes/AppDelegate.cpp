@@ -50,9 +50,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     AblumLayer::mailcontent = "It's the big day to hold a lumivale. Come on with me, we are going to plan the "
                               "greatest lumivale ever. Let's get started right now.";
 
-    stage::Scene* scene = stage::Scene::create();
-    scene->addChild(LoadingLayer::create());
-    director->runWithScene(scene);
+    director->runWithScene(stage::Scene::createWith(LoadingLayer::create()));
     return true;
 }
 

@@ -54,13 +54,7 @@ std::string slotName(int tier) { return pieceName(tier) + "_1"; }
 
 }  // namespace
 
-Scene* CakeDecLayer::createScene()
-{
-    Scene* scene = Scene::create();
-    if (CakeDecLayer* layer = create())
-        scene->addChild(layer);
-    return scene;
-}
+Scene* CakeDecLayer::createScene() { return Scene::createWith(create()); }
 
 CakeDecLayer* CakeDecLayer::create() { return makeAutoreleased<CakeDecLayer>(); }
 

@@ -114,9 +114,8 @@ void LoadingLayer::popUpFood(const std::string& food)
 
 void LoadingLayer::handOver()
 {
-    Scene* scene = Scene::create();
-    scene->addChild(HomeLayer::create());
-    Director::getInstance()->replaceScene(TransitionPageTurn::create(kPageTurn, scene, false));
+    Director::getInstance()->replaceScene(
+        TransitionPageTurn::create(kPageTurn, Scene::createWith(HomeLayer::create()), false));
     installCommonHandlers();
 }
 

@@ -63,13 +63,7 @@ void playEffect(const char* path) { SingleInstance<SoundPlayer>::getInstance()->
 
 }  // namespace
 
-Scene* PersonCakeDecLayer::createScene()
-{
-    Scene* scene = Scene::create();
-    if (PersonCakeDecLayer* layer = create())
-        scene->addChild(layer);
-    return scene;
-}
+Scene* PersonCakeDecLayer::createScene() { return Scene::createWith(create()); }
 
 PersonCakeDecLayer* PersonCakeDecLayer::create() { return makeAutoreleased<PersonCakeDecLayer>(); }
 

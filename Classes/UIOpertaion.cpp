@@ -55,7 +55,5 @@ void UIOpertaion::turnPageTo(Layer* layer)
 {
     if (!layer)
         return;
-    Scene* scene = Scene::create();
-    scene->addChild(layer);
-    Director::getInstance()->replaceScene(TransitionPageTurn::create(kPageTurnTime, scene, false));
+    Director::getInstance()->replaceScene(TransitionPageTurn::create(kPageTurnTime, Scene::createWith(layer), false));
 }

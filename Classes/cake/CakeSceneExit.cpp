@@ -71,7 +71,6 @@ void CakeSceneExit::backToCakeChooser(StudioLayer* layout)
     if (!chooser)
         return;
     layout->setIsChange(true);
-    Scene* scene = Scene::create();
-    scene->addChild(chooser);
-    Director::getInstance()->replaceScene(TransitionFade::create(kResetFadeSeconds, scene, Color3B::WHITE));
+    Director::getInstance()->replaceScene(
+        TransitionFade::create(kResetFadeSeconds, Scene::createWith(chooser), Color3B::WHITE));
 }

@@ -6,6 +6,14 @@ namespace stage {
 
 Scene* Scene::create() { return makeAutoreleased<Scene>(); }
 
+Scene* Scene::createWith(Node* content)
+{
+    Scene* scene = create();
+    if (content)
+        scene->addChild(content);
+    return scene;
+}
+
 bool Scene::init()
 {
     if (!Node::init())
