@@ -1,6 +1,7 @@
 #include "CakeDecLayer.h"
 
 #include "ActionHelper.h"
+#include "NodeHelper.h"
 #include "SingleInstance.h"
 #include "SoundPlayer.h"
 #include "cake/CakeIconList.h"
@@ -97,12 +98,7 @@ Node* CakeDecLayer::tierSlot(int tier) const
 
 std::vector<Node*> CakeDecLayer::standChildren(const std::string& name) const
 {
-    std::vector<Node*> found;
-    if (_eatContainer)
-        for (Node* child : _eatContainer->getChildren())
-            if (child->getName() == name)
-                found.push_back(child);
-    return found;
+    return NodeHelper::childrenNamed(_eatContainer, name);
 }
 
 // --- building the scene --------------------------------------------------------------------------

@@ -76,12 +76,7 @@ Node* PersonCakeDecLayer::tab(size_t index) const
 
 std::vector<Node*> PersonCakeDecLayer::standChildren(const std::string& name) const
 {
-    std::vector<Node*> found;
-    if (_eatContainer)
-        for (Node* child : _eatContainer->getChildren())
-            if (child->getName() == name)
-                found.push_back(child);
-    return found;
+    return NodeHelper::childrenNamed(_eatContainer, name);
 }
 
 void PersonCakeDecLayer::setDragEnabled(const std::string& name, bool enabled)

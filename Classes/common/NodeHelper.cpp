@@ -73,6 +73,16 @@ void NodeHelper::visitAllNode(Node* node, const std::function<void(Node*)>& visi
         visitAllNode(child, visitor);
 }
 
+std::vector<Node*> NodeHelper::childrenNamed(Node* parent, const std::string& name)
+{
+    std::vector<Node*> found;
+    if (parent)
+        for (Node* child : parent->getChildren())
+            if (child->getName() == name)
+                found.push_back(child);
+    return found;
+}
+
 namespace {
 
 // A C decimal conversion of the leading digits; out-of-range numbers saturate instead of being
