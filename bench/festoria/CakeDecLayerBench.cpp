@@ -3,6 +3,9 @@
 // `CakeDecLayer_full`, the finished cake the child keeps decorating: five designed tiers, 30
 // decorations (a topper and 29 cream pieces on the preset places) and three strokes of spread
 // cream of 500 points each, five copies a point as the scene stacks them (2,500 sprites a stroke).
+// The screen keeps what did not change, so two more lines show the full cake's other frames:
+// `CakeDecLayer_full_whole`, every pixel drawn again (as after a scene change), and
+// `CakeDecLayer_spreading`, a fourth stroke spread a finger point a frame.
 
 #include "SceneBench.h"
 
@@ -11,6 +14,7 @@
 #include "list/EventSprite.h"
 #include "list/MyScollView.h"
 
+#include "render/Renderer.h"
 #include "scene/Director.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
@@ -76,15 +80,25 @@ public:
         wait(kFlight);
     }
     // A spread cream and a stroke of `points` points, as the finger's stroke layer hands them to
-    // the scene: a brush spacing apart, to and fro across the cream area from `firstRow` up.
+    // the scene.
     void spreadCream(unsigned long k, int points, float firstRow)
     {
         choose(k);
+        creamLayer()->paint(nullptr, stroke(points, firstRow));
+    }
+    // The stroke layer of the spread cream chosen last.
+    MoveAddNode* creamLayer() const
+    {
         MoveAddNode* layer = nullptr;
         for (stage::Node* child : stand()->getChildren())
             if (child->getName() == "MoveAddNode")
                 layer = static_cast<MoveAddNode*>(child);
-        const float step = layer->getBrushSpacing();
+        return layer;
+    }
+    // A finger's points a brush spacing apart, to and fro across the cream area from `firstRow` up.
+    std::vector<stage::Vec2> stroke(int points, float firstRow) const
+    {
+        const float step = creamLayer()->getBrushSpacing();
         const int perRow = static_cast<int>(kStrokeRowLength / step);
         std::vector<stage::Vec2> stroke;
         for (int i = 0; i < points; ++i) {
@@ -92,7 +106,7 @@ public:
             const float x = kStrokeLeft + step * static_cast<float>(row % 2 ? perRow - 1 - column : column);
             stroke.push_back(stand()->convertToWorldSpace({x, firstRow + kStrokeRowGap * static_cast<float>(row)}));
         }
-        layer->paint(nullptr, stroke);
+        return stroke;
     }
 
 private:
@@ -124,9 +138,10 @@ FESTORIA_BENCH(CakeDecLayer)
     festoria_bench::measureFrames(bench, "CakeDecLayer");
 }
 
-FESTORIA_BENCH(CakeDecLayer_full)
+namespace {
+
+void decorateFully(TieredCake& cake)
 {
-    TieredCake cake(bench);
     cake.buildTiers();
     cake.openTab("toppers");
     cake.choose(3);
@@ -135,5 +150,36 @@ FESTORIA_BENCH(CakeDecLayer_full)
         cake.choose(kPresetCreams[static_cast<size_t>(i) % kPresetCreams.size()]);
     for (int stroke = 0; stroke < kStrokes; ++stroke)
         cake.spreadCream(static_cast<unsigned long>(1 + stroke), kStrokePoints, 180.0f + 5.0f * stroke);
+}
+
+}  // namespace
+
+FESTORIA_BENCH(CakeDecLayer_full)
+{
+    TieredCake cake(bench);
+    decorateFully(cake);
     festoria_bench::measureFrames(bench, "CakeDecLayer_full");
+}
+
+FESTORIA_BENCH(CakeDecLayer_full_whole)
+{
+    TieredCake cake(bench);
+    decorateFully(cake);
+    stage::Renderer* renderer = stage::Director::getInstance()->getRenderer();
+    renderer->setPartialRedraw(false);
+    festoria_bench::measureFrames(bench, "CakeDecLayer_full_whole");
+    renderer->setPartialRedraw(true);
+}
+
+FESTORIA_BENCH(CakeDecLayer_spreading)
+{
+    TieredCake cake(bench);
+    decorateFully(cake);
+    cake.choose(4);
+    const std::vector<stage::Vec2> points = cake.stroke(kStrokePoints, 200);
+    size_t next = 0;
+    bench.measure("CakeDecLayer_spreading", [&] {
+        cake.creamLayer()->paint(nullptr, {points[next++ % points.size()]});
+        bench.stage().step();
+    });
 }

@@ -1,8 +1,25 @@
 #include "render/Renderer.h"
 
+#include "core/UniqueStamp.h"
 #include "render/HighlightProgram.h"
 
+#include <utility>
+
 namespace stage {
+
+EffectProgram::EffectProgram(std::string name) : _name(std::move(name)), _version(nextUniqueStamp()) {}
+
+void EffectProgram::setUniform(const std::string& name, float value)
+{
+    _uniforms[name] = value;
+    _version = nextUniqueStamp();
+}
+
+void EffectProgram::copyUniformsFrom(const EffectProgram& other)
+{
+    _uniforms = other._uniforms;
+    _version = nextUniqueStamp();
+}
 
 float EffectProgram::getUniform(const std::string& name, float fallback) const
 {

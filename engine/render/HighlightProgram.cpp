@@ -25,7 +25,7 @@ void HighlightProgram::apply(uint32_t* pixels, size_t count) const
 EffectProgram* HighlightProgram::clone() const
 {
     auto* copy = new HighlightProgram(getName());
-    copy->_uniforms = _uniforms;
+    copy->copyUniformsFrom(*this);
     copy->autorelease();
     return copy;
 }

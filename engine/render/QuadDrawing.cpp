@@ -258,6 +258,10 @@ void Renderer::Impl::drawPlaced(const QuadCommand& quad, const PlacedQuad& place
 
 void Renderer::drawQuad(const QuadCommand& quad)
 {
+    if (_impl->keepingCalls()) {
+        _impl->redraw.current.addQuad(quad, _impl->keptTargetToPixels());
+        return;
+    }
     Destination d = _impl->destination();
     if (!d.surface || !quad.texture || (quad.opacity == 0 && transparentSourceIsNoop(quad.blend))) {
         ++_stats.skipped;
@@ -388,6 +392,10 @@ void Renderer::Impl::drawSpanRun(const SpanTexels& span, const Destination& d, S
 
 void Renderer::drawQuads(const QuadBatch& batch)
 {
+    if (_impl->keepingCalls()) {
+        _impl->redraw.current.addBatch(batch, _impl->keptTargetToPixels());
+        return;
+    }
     QuadCommand quad;
     quad.texture = batch.texture;
     quad.sourceRect = batch.sourceRect;

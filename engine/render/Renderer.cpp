@@ -10,8 +10,13 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
 
 namespace stage {
+
+namespace {
+constexpr size_t kMaxChangedBoxes = 64;
+}  // namespace
 
 bool transparentSourceIsNoop(BlendFunc blend)
 {
@@ -26,7 +31,7 @@ Destination Renderer::Impl::destination()
     TargetLevel& level = targets.back();
     const AffineTransform* toPixels = &level.target->designToPixels();
     if (level.clips.empty())
-        return {level.target->surface(), nullptr, toPixels, -1};
+        return {level.target->surface(), level.limit ? &*level.limit : nullptr, toPixels, -1};
     int top = static_cast<int>(level.clips.size()) - 1;
     ClipLevel& clip = level.clips[top];
     if (clip.stencil)
@@ -133,13 +138,94 @@ Renderer::~Renderer() = default;
 
 void Renderer::setFastPathsEnabled(bool enabled) { _impl->fastPaths = enabled; }
 
+void Renderer::setPartialRedraw(bool enabled)
+{
+    _impl->redraw.enabled = enabled;
+    _impl->redraw.lastTarget = nullptr;
+}
+
 void Renderer::pushTarget(RenderTarget* target)
 {
     if (!target) {
         STAGE_LOG_WARN("renderer: pushTarget(null) ignored");
         return;
     }
-    _impl->targets.push_back({target, {}});
+    PartialRedraw& redraw = _impl->redraw;
+    // Drawing into a picture the kept calls sample would change what they show.
+    if (redraw.level >= 0 && redraw.current.samples(target->surface()))
+        stopKeepingCalls();
+    const bool keep = redraw.enabled && _impl->targets.empty() && target->isScreen();
+    _impl->targets.push_back({target, {}, {}});
+    if (keep) {
+        redraw.level = 0;
+        redraw.current.clear();
+    }
+}
+
+void Renderer::drawKeptCalls(const FrameRecording& calls, const Region* limit)
+{
+    TargetLevel& level = _impl->targets.back();
+    if (limit)
+        level.limit = *limit;
+    const std::span<const pixman_box32_t> boxes = limit ? limit->boxes() : std::span<const pixman_box32_t>();
+    const pixman_box32_t extents = limit ? limit->extents() : pixman_box32_t{};
+    const auto inLimit = [&](const pixman_box32_t& bounds) {
+        return !limit || (overlaps(extents, bounds) &&
+                          std::any_of(boxes.begin(), boxes.end(), [&](const pixman_box32_t& box) { return overlaps(box, bounds); }));
+    };
+    const bool nothingChanged = limit && limit->empty();
+    for (const DrawCall& call : calls.calls()) {
+        if (nothingChanged || (!call.isClipBracket() && !inLimit(call.bounds))) {
+            _stats.skipped += calls.quadCount(call);
+            continue;
+        }
+        switch (call.kind) {
+        case DrawCall::Kind::Clear: clear(call.colors[0]); break;
+        case DrawCall::Kind::Quad: drawQuad(call.quad); break;
+        case DrawCall::Kind::Batch: drawQuads(calls.batch(call)); break;
+        case DrawCall::Kind::Solid: drawSolid(call.quad.size, call.quad.transform, call.colors[0], call.quad.blend); break;
+        case DrawCall::Kind::Gradient: drawGradient(call.quad.size, call.quad.transform, call.colors); break;
+        case DrawCall::Kind::ClipStencil: beginClipStencil(); break;
+        case DrawCall::Kind::ClipContent: beginClipContent(call.alphaThreshold, call.inverted); break;
+        case DrawCall::Kind::EndClip: endClip(); break;
+        }
+    }
+    level.limit.reset();
+}
+
+void Renderer::stopKeepingCalls()
+{
+    PartialRedraw& redraw = _impl->redraw;
+    std::vector<TargetLevel>& targets = _impl->targets;
+    // The kept target may lie under offscreen ones: it is drawn on as the innermost meanwhile.
+    const auto above = targets.begin() + redraw.level + 1;
+    std::vector<TargetLevel> offscreen(std::make_move_iterator(above), std::make_move_iterator(targets.end()));
+    targets.erase(above, targets.end());
+    redraw.level = -1;
+    drawKeptCalls(redraw.current, nullptr);
+    std::move(offscreen.begin(), offscreen.end(), std::back_inserter(targets));
+    redraw.current.clear();
+    redraw.lastTarget = nullptr;
+}
+
+void Renderer::finishKeptFrame()
+{
+    PartialRedraw& redraw = _impl->redraw;
+    RenderTarget* target = _impl->targets.back().target.get();
+    std::optional<Region> changed;
+    if (redraw.lastTarget == target && target->surface()->generation() == redraw.lastGeneration) {
+        if (auto boxes = FrameRecording::changedPixels(redraw.previous, redraw.current)) {
+            changed = Region(*boxes);
+            // Every kept call is tested against the boxes: many small ones cost more than they save.
+            if (changed->boxes().size() > kMaxChangedBoxes)
+                changed = Region(changed->extents());
+        }
+    }
+    redraw.level = -1;
+    drawKeptCalls(redraw.current, changed ? &*changed : nullptr);
+    std::swap(redraw.previous, redraw.current);
+    redraw.lastTarget = target;
+    redraw.lastGeneration = target->surface()->generation();
 }
 
 void Renderer::popTarget()
@@ -148,6 +234,8 @@ void Renderer::popTarget()
         STAGE_LOG_WARN("renderer: popTarget without a target");
         return;
     }
+    if (_impl->keepingCalls())
+        finishKeptFrame();
     TargetLevel& level = _impl->targets.back();
     if (!level.clips.empty())
         STAGE_LOG_WARN("renderer: target popped inside %zu open clip(s)", level.clips.size());
@@ -163,6 +251,10 @@ RenderTarget* Renderer::currentTarget() const
 
 void Renderer::clear(Color4B color)
 {
+    if (_impl->keepingCalls()) {
+        _impl->redraw.current.addClear(color, surfaceBounds(*currentTarget()->surface()));
+        return;
+    }
     Destination d = _impl->destination();
     if (!d.surface)
         return;
@@ -179,6 +271,10 @@ void Renderer::clear(Color4B color)
 
 void Renderer::drawSolid(const Size& size, const AffineTransform& transform, Color4B color, BlendFunc blend)
 {
+    if (_impl->keepingCalls()) {
+        _impl->redraw.current.addSolid(size, transform, color, blend, _impl->keptTargetToPixels());
+        return;
+    }
     Destination d = _impl->destination();
     if (!d.surface || (color.a == 0 && transparentSourceIsNoop(blend))) {
         ++_stats.skipped;
@@ -197,6 +293,11 @@ void Renderer::drawSolid(const Size& size, const AffineTransform& transform, Col
 
 void Renderer::drawGradient(const Size& size, const AffineTransform& transform, const Color4B corners[4])
 {
+    // Kept as a gradient: the quad below samples a texture that the next gradient rewrites.
+    if (_impl->keepingCalls()) {
+        _impl->redraw.current.addGradient(size, transform, corners, _impl->keptTargetToPixels());
+        return;
+    }
     // A 2 × 2 texture stretched so that its texel centres sit on the quad's corners: bilinear
     // sampling then interpolates the corner colours across the quad.
     if (!_impl->gradientTexture)
@@ -218,6 +319,10 @@ void Renderer::drawGradient(const Size& size, const AffineTransform& transform, 
 
 void Renderer::beginClipStencil()
 {
+    if (_impl->keepingCalls()) {
+        _impl->redraw.current.addClipStencil();
+        return;
+    }
     Destination d = _impl->destination();
     if (!d.surface) {
         STAGE_LOG_WARN("renderer: clip without a target");
@@ -234,6 +339,10 @@ void Renderer::beginClipStencil()
 
 void Renderer::beginClipContent(float alphaThreshold, bool inverted)
 {
+    if (_impl->keepingCalls()) {
+        _impl->redraw.current.addClipContent(alphaThreshold, inverted);
+        return;
+    }
     if (_impl->targets.empty() || _impl->targets.back().clips.empty() || !_impl->targets.back().clips.back().stencil) {
         STAGE_LOG_WARN("renderer: beginClipContent without beginClipStencil");
         return;
@@ -252,6 +361,10 @@ void Renderer::beginClipContent(float alphaThreshold, bool inverted)
 
 void Renderer::endClip()
 {
+    if (_impl->keepingCalls()) {
+        _impl->redraw.current.addEndClip();
+        return;
+    }
     if (_impl->targets.empty() || _impl->targets.back().clips.empty()) {
         STAGE_LOG_WARN("renderer: endClip without a clip");
         return;

@@ -20,7 +20,9 @@ typedef union pixman_image pixman_image_t;
 
 namespace stage {
 
+class FrameRecording;
 class Image;
+class Region;
 class TexelBlocks;
 class TransformedCopies;
 class VisibleTexels;
@@ -73,9 +75,11 @@ public:
     const uint32_t* row(int y) const { return _pixels.data() + static_cast<size_t>(y) * (_stride / 4); }
     pixman_image_t* pixmanImage() const { return _image; }
     void clear(Color4B color);  // straight colour, stored premultiplied
-    // Bumped by every change through the renderer or clear(); lets caches of derived pixels expire.
+    // Renewed by every change through the renderer or clear(); lets caches of derived pixels
+    // expire. No two surfaces ever share a generation, so a surface made where a freed one lay
+    // is never taken for it.
     uint64_t generation() const { return _generation; }
-    void touch() { ++_generation; }
+    void touch();
     // The renderer's cache of this surface's pixels already resampled for a resting quad.
     TransformedCopies& transformedCopies() const;
     // The renderer's record of where this surface's pictures have texels that can show.
@@ -90,7 +94,7 @@ private:
     int _width = 0, _height = 0, _stride = 0;
     std::vector<uint32_t> _pixels;
     pixman_image_t* _image = nullptr;
-    uint64_t _generation = 0;
+    uint64_t _generation;
     mutable std::unique_ptr<TransformedCopies> _copies;
     mutable std::unique_ptr<VisibleTexels> _visible;
     mutable std::unique_ptr<TexelBlocks> _blocks;
@@ -99,21 +103,26 @@ private:
 // A named pixel function applied to a quad's texels before blending, with float uniforms.
 class EffectProgram : public Ref {
 public:
-    void setUniform(const std::string& name, float value) { _uniforms[name] = value; }
+    void setUniform(const std::string& name, float value);
     float getUniform(const std::string& name, float fallback = 0.0f) const;
     bool hasUniform(const std::string& name) const { return _uniforms.count(name) != 0; }
     const std::string& getName() const { return _name; }
+    // Renewed whenever a uniform is set; no two programs share one.
+    uint64_t version() const { return _version; }
     // Rewrites premultiplied pixels in place; results stay valid premultiplied values.
     virtual void apply(uint32_t* pixels, size_t count) const = 0;
     // A copy with the same uniforms, so each sprite can hold its own uniform values (autoreleased).
     virtual EffectProgram* clone() const = 0;
 
 protected:
-    explicit EffectProgram(std::string name) : _name(std::move(name)) {}
-    std::map<std::string, float> _uniforms;
+    explicit EffectProgram(std::string name);
+    // For clone(): the other program's uniforms.
+    void copyUniformsFrom(const EffectProgram& other);
 
 private:
+    std::map<std::string, float> _uniforms;
     std::string _name;
+    uint64_t _version;
 };
 
 // Programs by name. "highLight" is registered at start: red, green and blue times the uniform
@@ -147,6 +156,7 @@ struct QuadCommand {
     BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED;
     Sampling sampling = Sampling::Smooth;
     const EffectProgram* program = nullptr;
+    bool operator==(const QuadCommand&) const = default;
 };
 
 // Many quads of one texture area, blend and sampling, each with its own placement, size, tint and
@@ -158,12 +168,14 @@ struct QuadBatch {
         Size size;
         Color3B color = Color3B::WHITE;
         uint8_t opacity = 255;
+        bool operator==(const Quad&) const = default;
     };
     const Surface* texture = nullptr;
     Rect sourceRect;  // in texture pixels, origin top left
     BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED;
     Sampling sampling = Sampling::Smooth;
     std::vector<Quad> quads;
+    bool operator==(const QuadBatch&) const = default;
 };
 
 // A render target: a surface plus the mapping from design points to its pixels.
@@ -180,6 +192,7 @@ public:
 
     Surface* surface() const { return _surface; }
     bool isBottomUp() const { return _bottomUp; }
+    bool isScreen() const { return !_bottomUp; }
     // Design points to target pixels (pixel centres at half-integers).
     const AffineTransform& designToPixels() const { return _designToPixels; }
     Size designSize() const { return _designSize; }
@@ -231,6 +244,15 @@ public:
     void setThreads(int threads);
     int threads() const;
 
+    // Partial redraw, off by default: a screen target's drawing calls are kept until the target
+    // is popped, and only the pixels where they differ from the calls of the last frame drawn
+    // on that target are drawn again; the rest of its pixels are the last frame's, which are the
+    // same. Nothing may change the screen's pixels between frames but the renderer (the renderer
+    // notices a change by the surface's generation and then draws everything). Offscreen targets
+    // are drawn at once as before; one that the frame has already sampled makes the renderer
+    // draw what it has kept at once, so every call sees the pixels it would have seen.
+    void setPartialRedraw(bool enabled);
+
     // Statistics of the frame so far (reset by resetStats()).
     struct Stats { int quads = 0; int skipped = 0; };
     const Stats& stats() const { return _stats; }
@@ -239,6 +261,13 @@ public:
     struct Impl;
 
 private:
+    // Draws the kept calls onto the target they were kept for, only inside `limit` when given.
+    void drawKeptCalls(const FrameRecording& calls, const Region* limit);
+    // Draws the calls kept so far of a frame that cannot be kept whole, and the rest of it at once.
+    void stopKeepingCalls();
+    // The end of a kept frame: draws it where it differs from the last one.
+    void finishKeptFrame();
+
     std::unique_ptr<Impl> _impl;
     Stats _stats;
 };

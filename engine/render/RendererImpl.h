@@ -5,6 +5,7 @@
 
 #include "render/BandWorkers.h"
 #include "render/Compositor.h"
+#include "render/FrameRecording.h"
 #include "render/QuadGeometry.h"
 #include "render/Region.h"
 #include "render/Renderer.h"
@@ -53,6 +54,16 @@ struct ClipLevel {
 struct TargetLevel {
     RefPtr<RenderTarget> target;
     std::vector<ClipLevel> clips;
+    std::optional<Region> limit;  // where drawing may change pixels, when not everywhere
+};
+
+// What partial redraw keeps between frames.
+struct PartialRedraw {
+    bool enabled = false;
+    int level = -1;  // the target level whose calls are being kept; -1 when none
+    FrameRecording previous, current;
+    RefPtr<RenderTarget> lastTarget;  // the target `previous` was drawn on, if it is still whole
+    uint64_t lastGeneration = 0;      // its surface's generation once that frame was drawn
 };
 
 // Where drawing goes now.
@@ -113,6 +124,11 @@ struct Renderer::Impl {
     };
     std::vector<BandWork> bandWork;
     std::vector<std::optional<PlacedQuad>> placements;  // of the batch being drawn
+    PartialRedraw redraw;
+
+    // Whether drawing calls are kept rather than drawn now.
+    bool keepingCalls() const { return redraw.level >= 0 && redraw.level == static_cast<int>(targets.size()) - 1; }
+    const AffineTransform& keptTargetToPixels() const { return targets[static_cast<size_t>(redraw.level)].target->designToPixels(); }
 
     Destination destination();
     void markDrawn(const Destination& d, const pixman_box32_t& box);

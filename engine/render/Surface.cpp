@@ -1,6 +1,7 @@
 #include "render/Renderer.h"
 
 #include "core/Log.h"
+#include "core/UniqueStamp.h"
 #include "io/Image.h"
 #include "render/PixelMath.h"
 #include "render/TexelBlocks.h"
@@ -19,7 +20,8 @@ constexpr int64_t kMaxPixels = 64LL * 1000 * 1000;
 }  // namespace
 
 Surface::Surface(int width, int height)
-    : _width(width), _height(height), _stride(width * 4), _pixels(static_cast<size_t>(width) * height)
+    : _width(width), _height(height), _stride(width * 4), _pixels(static_cast<size_t>(width) * height),
+      _generation(nextUniqueStamp())
 {
     _image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, _pixels.data(), _stride);
 }
@@ -54,6 +56,8 @@ Surface* Surface::createFromImage(const Image& image)
     }
     return surface;
 }
+
+void Surface::touch() { _generation = nextUniqueStamp(); }
 
 void Surface::clear(Color4B color)
 {

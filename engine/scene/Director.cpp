@@ -46,6 +46,8 @@ Director::Director()
     _eventDispatcher = EventDispatcher::create();
     _eventDispatcher->retain();
     _renderer = new Renderer();
+    // A resting scene then costs only its visit: the screen keeps what did not change.
+    _renderer->setPartialRedraw(true);
 }
 
 Director::~Director()

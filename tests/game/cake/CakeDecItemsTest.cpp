@@ -7,8 +7,10 @@
 
 #include "list/MultiSprite.h"
 
+#include "render/Renderer.h"
 #include "scene/RenderTexture.h"
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -339,3 +341,43 @@ TEST_F(CakeDecItemsTest, CreamPiecesMoveOnlyWhileTheCreamTabIsInUse)
 }
 
 }  // namespace
+
+// --- the screen ----------------------------------------------------------------------------------
+
+// The screen keeps the pixels no drawing changed from one frame to the next: whatever flew in,
+// was spread or was taken away, it shows what the same frame shows drawn whole.
+TEST_F(CakeDecItemsTest, TheScreenShowsWhatTheFrameDrawnWholeShows)
+{
+    const auto expectUpToDate = [&](const std::string& when) {
+        stage.director().pause();  // the same frame twice
+        stage.step();
+        const std::vector<uint8_t> kept = stage.readPixels();
+        stage::Renderer* renderer = stage.director().getRenderer();
+        renderer->setPartialRedraw(false);
+        stage.step();
+        const std::vector<uint8_t> whole = stage.readPixels();
+        renderer->setPartialRedraw(true);
+        stage.director().resume();
+        ASSERT_EQ(kept.size(), whole.size());
+        // The fast drawing paths may round a pixel a step apart, depending on how often its
+        // picture was drawn before; a pixel left from an older frame is far off.
+        size_t stale = 0;
+        for (size_t i = 0; i < kept.size(); ++i)
+            stale += std::abs(kept[i] - whole[i]) > 1;
+        EXPECT_EQ(stale, 0u) << when;
+    };
+    decorate("cream");
+    expectUpToDate("the cream tab open");
+    chooseIcon(kSpreadCream);
+    const stage::Rect area = creamArea();
+    stroke({{area.getMinX() + 40, 400}, {area.getMinX() + 240, 380}});
+    expectUpToDate("after a stroke of cream");
+    tapIcon(10);
+    advanceFrames(kFlightFrames / 2);
+    expectUpToDate("a cream piece in flight");
+    advanceFrames(kFlightFrames);
+    tapTab("toppers");
+    chooseIcon(3);
+    chooseIcon(0);  // takes the toppers away
+    expectUpToDate("a topper put on and taken away");
+}
