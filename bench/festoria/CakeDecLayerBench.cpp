@@ -3,9 +3,9 @@
 // `CakeDecLayer_full`, the finished cake the child keeps decorating: five designed tiers, 30
 // decorations (a topper and 29 cream pieces on the preset places) and three strokes of spread
 // cream of 500 points each, five copies a point as the scene stacks them (2,500 sprites a stroke).
-// The screen keeps what did not change, so two more lines show the full cake's other frames:
-// `CakeDecLayer_full_whole`, every pixel drawn again (as after a scene change), and
-// `CakeDecLayer_spreading`, a fourth stroke spread a finger point a frame.
+// The screen keeps what did not change, so `CakeDecLayer_spreading` times the full cake's frames
+// while a fourth stroke is spread, a finger point a frame (festoria-bench --whole-frames times
+// them all drawn whole).
 
 #include "SceneBench.h"
 
@@ -14,7 +14,6 @@
 #include "list/EventSprite.h"
 #include "list/MyScollView.h"
 
-#include "render/Renderer.h"
 #include "scene/Director.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
@@ -159,16 +158,6 @@ FESTORIA_BENCH(CakeDecLayer_full)
     TieredCake cake(bench);
     decorateFully(cake);
     festoria_bench::measureFrames(bench, "CakeDecLayer_full");
-}
-
-FESTORIA_BENCH(CakeDecLayer_full_whole)
-{
-    TieredCake cake(bench);
-    decorateFully(cake);
-    stage::Renderer* renderer = stage::Director::getInstance()->getRenderer();
-    renderer->setPartialRedraw(false);
-    festoria_bench::measureFrames(bench, "CakeDecLayer_full_whole");
-    renderer->setPartialRedraw(true);
 }
 
 FESTORIA_BENCH(CakeDecLayer_spreading)

@@ -22,7 +22,9 @@ class ScratchFolder;
 
 class Bench {
 public:
-    Bench();
+    // `wholeFrames`: the screen is drawn whole every frame, as when everything on it changes;
+    // otherwise only what changed is drawn again, as in the game.
+    explicit Bench(bool wholeFrames = false);
     ~Bench();
     Bench(const Bench&) = delete;
     Bench& operator=(const Bench&) = delete;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -30,7 +31,7 @@ public:
     explicit Frames(unsigned seed) : _random(seed)
     {
         _textures.push_back(makeTexture(16, 16, distinctTexel));
-        _textures.push_back(makeTexture(24, 12, [](int x, int y) { return argb(x * 10, x * 10, y * 5, 0); }));  // fading out
+        _textures.push_back(makeTexture(24, 12, [](int x, int y) { return argb(x * 10, x * 10, std::min(x, y) * 5, 0); }));  // fading in
         _textures.push_back(makeTexture(12, 12, [](int x, int y) { return (x + y) % 5 ? argb(255, 200, 40, 90) : 0u; }));
         for (int i = 0; i < 30; ++i)
             _pieces.push_back(randomPiece());
@@ -176,11 +177,6 @@ protected:
 
 TEST_F(PartialRedrawTest, RandomChangesDrawTheSamePixelsAsWholeFrames)
 {
-    // The general blend loop draws a quad the same whatever was drawn before; the fast paths may
-    // differ from it in the last bit, and which of them draws a quad depends on how often its
-    // picture was drawn before (cached copies, measured transparent parts).
-    partial.setFastPathsEnabled(false);
-    renderer.setFastPathsEnabled(false);
     for (unsigned seed : {1u, 2u, 3u}) {
         Frames frames(seed);
         RefPtr<RenderTarget> kept = scaledScreen(), whole = scaledScreen();

@@ -10,7 +10,6 @@
 #include "render/Renderer.h"
 #include "scene/RenderTexture.h"
 
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -358,13 +357,7 @@ TEST_F(CakeDecItemsTest, TheScreenShowsWhatTheFrameDrawnWholeShows)
         const std::vector<uint8_t> whole = stage.readPixels();
         renderer->setPartialRedraw(true);
         stage.director().resume();
-        ASSERT_EQ(kept.size(), whole.size());
-        // The fast drawing paths may round a pixel a step apart, depending on how often its
-        // picture was drawn before; a pixel left from an older frame is far off.
-        size_t stale = 0;
-        for (size_t i = 0; i < kept.size(); ++i)
-            stale += std::abs(kept[i] - whole[i]) > 1;
-        EXPECT_EQ(stale, 0u) << when;
+        EXPECT_TRUE(kept == whole) << when;
     };
     decorate("cream");
     expectUpToDate("the cream tab open");
