@@ -126,58 +126,112 @@ bool FrameRecording::sameCall(const DrawCall& a, const FrameRecording& other, co
            (a.kind != DrawCall::Kind::Batch || batch(a) == other.batch(b));
 }
 
+namespace {
+
+// The calls of the old list to take out and of the new one to put in to turn one into the other,
+// as few as can be (Myers' greedy diff); none when that takes more than `maxEdits`.
+struct Edits {
+    std::vector<size_t> removed, added;
+};
+template <typename Same>
+std::optional<Edits> shortestEdits(size_t oldCount, size_t newCount, const Same& same, int maxEdits)
+{
+    const int n = static_cast<int>(oldCount), m = static_cast<int>(newCount);
+    const int most = std::min(n + m, maxEdits);
+    const int offset = most + 1;
+    // furthest[k]: how far along the old list the path on diagonal k (old index - new index) got.
+    std::vector<int> furthest(static_cast<size_t>(2 * most + 3), 0);
+    std::vector<std::vector<int>> rounds;
+    const auto down = [&](const std::vector<int>& f, int d, int k) {
+        return k == -d || (k != d && f[offset + k - 1] < f[offset + k + 1]);
+    };
+    for (int d = 0; d <= most; ++d) {
+        rounds.push_back(furthest);
+        for (int k = -d; k <= d; k += 2) {
+            int x = down(furthest, d, k) ? furthest[offset + k + 1] : furthest[offset + k - 1] + 1;
+            int y = x - k;
+            while (x < n && y < m && same(static_cast<size_t>(x), static_cast<size_t>(y)))
+                ++x, ++y;
+            furthest[offset + k] = x;
+            if (x < n || y < m)
+                continue;
+            Edits edits;
+            for (int e = d; e > 0; --e) {
+                const std::vector<int>& before = rounds[static_cast<size_t>(e)];
+                const int kHere = x - y;
+                const int kBefore = down(before, e, kHere) ? kHere + 1 : kHere - 1;
+                const int xBefore = before[offset + kBefore], yBefore = xBefore - kBefore;
+                if (kBefore == kHere + 1)
+                    edits.added.push_back(static_cast<size_t>(yBefore));
+                else
+                    edits.removed.push_back(static_cast<size_t>(xBefore));
+                x = xBefore, y = yBefore;
+            }
+            return edits;
+        }
+    }
+    return std::nullopt;
+}
+
+// More edits than this between two frames and the whole screen is drawn anyway.
+constexpr int kMaxEdits = 64;
+
+}  // namespace
+
 std::optional<std::vector<pixman_box32_t>> FrameRecording::changedPixels(const FrameRecording& previous,
                                                                          const FrameRecording& current)
 {
-    // The usual frame has the same calls as the last with some moved, turned or faded, and now
-    // and then a run of calls come or gone in one place (a sticker added, a piece taken away).
-    // The calls are matched one to one before and after the run; the run goes where the fewest
-    // pairs then differ.
-    const bool grew = current._calls.size() >= previous._calls.size();
-    const FrameRecording& longer = grew ? current : previous;
-    const FrameRecording& shorter = grew ? previous : current;
-    const std::vector<DrawCall>& along = longer._calls;
-    const std::vector<DrawCall>& as = shorter._calls;
-    const size_t run = along.size() - as.size();
-    // A pair of calls that differ costs one; a clip bracket among them cannot be matched at all.
-    constexpr size_t kUnmatched = SIZE_MAX / 4;
-    const auto cost = [&](size_t s, size_t l) -> size_t {
-        if (shorter.sameCall(as[s], longer, along[l]))
-            return 0;
-        return as[s].isClipBracket() || along[l].isClipBracket() ? kUnmatched : 1;
-    };
-    // before[i]: the cost of pairing the first i calls of both; after[i]: of pairing the shorter
-    // list's calls from i on with the longer list's last ones.
-    std::vector<size_t> before(as.size() + 1, 0), after(as.size() + 1, 0);
-    for (size_t i = 0; i < as.size(); ++i)
-        before[i + 1] = std::min(kUnmatched, before[i] + cost(i, i));
-    for (size_t i = as.size(); run > 0 && i-- > 0;)
-        after[i] = std::min(kUnmatched, after[i + 1] + cost(i, i + run));
-    std::vector<size_t> bracketsBefore(along.size() + 1, 0);
-    for (size_t i = 0; i < along.size(); ++i)
-        bracketsBefore[i + 1] = bracketsBefore[i] + (along[i].isClipBracket() ? 1 : 0);
-    // With nothing come or gone the calls pair up by their places.
-    size_t best = run == 0 ? before[as.size()] : kUnmatched, split = as.size();
-    for (size_t s = 0; run > 0 && s <= as.size(); ++s) {
-        const size_t total = before[s] + after[s];
-        if (total < best && bracketsBefore[s + run] == bracketsBefore[s])
-            best = total, split = s;
-    }
-    if (best >= kUnmatched)
-        return std::nullopt;
-
+    const std::vector<DrawCall>& was = previous._calls;
+    const std::vector<DrawCall>& now = current._calls;
+    const auto same = [&](size_t w, size_t n) { return current.sameCall(now[n], previous, was[w]); };
     std::vector<pixman_box32_t> changed;
+    // A clip bracket come or gone changes what every later call may show: nothing can be kept.
     const auto add = [&](const DrawCall& call) {
+        if (call.isClipBracket())
+            return false;
         if (!isEmpty(call.bounds))
             changed.push_back(call.bounds);
+        return true;
     };
-    for (size_t i = 0; i < as.size(); ++i) {
-        const DrawCall& other = along[i < split ? i : i + run];
-        if (!shorter.sameCall(as[i], longer, other))
-            add(as[i]), add(other);
+    // The usual frame: the same calls as the last with some moved, turned or faded.
+    std::optional<std::vector<pixman_box32_t>> byPlace;
+    size_t unpaired = 0;
+    if (was.size() == now.size()) {
+        bool paired = true;
+        for (size_t i = 0; i < now.size() && paired; ++i) {
+            if (same(i, i))
+                continue;
+            ++unpaired;
+            paired = add(was[i]) && add(now[i]);
+        }
+        if (paired)
+            byPlace = std::move(changed);
+        // A call or two that differ: nothing can be matched better.
+        if (byPlace && unpaired <= 1)
+            return byPlace;
+        changed.clear();
     }
-    for (size_t i = split; i < split + run; ++i)
-        add(along[i]);
+    // Calls came or went (a sticker added, a piece taken away, a cell scrolled out of its list),
+    // perhaps in several places: the fewest calls taken out and put in that turn the last frame's
+    // calls into these, between the calls both frames begin and end with. Pairs of calls that
+    // differ count as one taken out and one put in.
+    const int maxEdits = byPlace ? static_cast<int>(std::min<size_t>(kMaxEdits, 2 * unpaired - 1)) : kMaxEdits;
+    size_t head = 0, tail = 0;
+    const size_t shorter = std::min(was.size(), now.size());
+    while (head < shorter && same(head, head))
+        ++head;
+    while (tail < shorter - head && same(was.size() - 1 - tail, now.size() - 1 - tail))
+        ++tail;
+    const auto edits = shortestEdits(
+        was.size() - head - tail, now.size() - head - tail, [&](size_t w, size_t n) { return same(head + w, head + n); }, maxEdits);
+    if (!edits)
+        return byPlace;
+    for (size_t w : edits->removed)
+        if (!add(was[head + w]))
+            return byPlace;
+    for (size_t n : edits->added)
+        if (!add(now[head + n]))
+            return byPlace;
     return changed;
 }
 

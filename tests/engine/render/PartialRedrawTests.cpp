@@ -211,6 +211,33 @@ TEST_F(PartialRedrawTest, AnUnchangedFrameDrawsNothingAndAChangedScreenIsDrawnWh
     EXPECT_TRUE(samePixels(*other->surface(), *whole->surface()));
 }
 
+// Only the places of what changed are drawn again, also when pictures come and go in several
+// places at once.
+TEST_F(PartialRedrawTest, PicturesComeAndGoInSeveralPlacesAndOnlyThoseAreDrawnAgain)
+{
+    RefPtr<Surface> texture = makeTexture(16, 16, distinctTexel);
+    std::vector<QuadCommand> quads;
+    for (int i = 0; i < 40; ++i)
+        quads.push_back(plainQuad(texture.get(), static_cast<float>(i % 8) * 20, static_cast<float>(i / 8) * 20));
+    RefPtr<RenderTarget> kept = scaledScreen(), whole = scaledScreen();
+    const auto draw = [&](Renderer& r, RenderTarget* screen) {
+        r.pushTarget(screen);
+        r.clear({0, 0, 0, 255});
+        for (const QuadCommand& quad : quads)
+            r.drawQuad(quad);
+        r.popTarget();
+    };
+    draw(partial, kept);
+    quads.erase(quads.begin() + 30);
+    quads.insert(quads.begin() + 5, plainQuad(texture.get(), 3, 100));
+    quads[12].color = {255, 0, 0};
+    partial.resetStats();
+    draw(partial, kept);
+    draw(renderer, whole);
+    EXPECT_TRUE(samePixels(*kept->surface(), *whole->surface()));
+    EXPECT_EQ(partial.stats().quads, 2) << "the new picture and the tinted one";
+}
+
 // A frame that shows an offscreen picture, then draws into that picture, then shows it again:
 // the first showing must keep the picture as it was then.
 TEST_F(PartialRedrawTest, APictureDrawnIntoAfterItWasShownKeepsItsEarlierLookThere)
