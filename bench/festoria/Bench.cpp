@@ -38,7 +38,7 @@ double millisecondsSince(Clock::time_point start)
 
 // The stage comes first, so that nodes a benchmark makes before asking for it are not torn down
 // with the previous director.
-Bench::Bench(bool wholeFrames) : _writable(std::make_unique<ScratchFolder>())
+Bench::Bench(bool wholeFrames) : _writable(std::make_unique<ScratchFolder>()), _wholeFrames(wholeFrames)
 {
     stage::testkit::StageOptions options;
     options.frame = {1080, 1920};
@@ -46,7 +46,6 @@ Bench::Bench(bool wholeFrames) : _writable(std::make_unique<ScratchFolder>())
     _stage = std::make_unique<stage::testkit::HeadlessStage>(options);
     // Every figure is for one core, whatever the renderer would share out by default.
     _stage->director().getRenderer()->setThreads(1);
-    _stage->director().getRenderer()->setPartialRedraw(!wholeFrames);
     stage::FileUtils& files = stage::FileUtils::getInstance();
     files.setWritablePath(_writable->path());
     stage::UserDefault::getInstance().setStorePath(_writable->path() + "UserDefault.json");
@@ -96,5 +95,12 @@ void Bench::report(const std::string& name, std::vector<double> milliseconds)
 }
 
 stage::testkit::HeadlessStage& Bench::stage() { return *_stage; }
+
+void Bench::frame()
+{
+    if (_wholeFrames)
+        _stage->director().getRenderer()->redrawWholeScreen();
+    _stage->step();
+}
 
 }  // namespace festoria_bench

@@ -169,6 +169,6 @@ FESTORIA_BENCH(CakeDecLayer_spreading)
     size_t next = 0;
     bench.measure("CakeDecLayer_spreading", [&] {
         cake.creamLayer()->paint(nullptr, {points[next++ % points.size()]});
-        bench.stage().step();
+        bench.frame();
     });
 }

@@ -22,7 +22,7 @@ class ScratchFolder;
 
 class Bench {
 public:
-    // `wholeFrames`: the screen is drawn whole every frame, as when everything on it changes;
+    // `wholeFrames`: frame() draws the screen whole, as when everything on it changes;
     // otherwise only what changed is drawn again, as in the game.
     explicit Bench(bool wholeFrames = false);
     ~Bench();
@@ -41,10 +41,13 @@ public:
     // the game's widened design. Each benchmark gets a fresh one, ready before its body runs,
     // with an empty writable folder of its own (a first launch).
     stage::testkit::HeadlessStage& stage();
+    // One frame of the stage, drawn whole when the benchmark run asks for whole frames.
+    void frame();
 
 private:
     std::unique_ptr<ScratchFolder> _writable;
     std::unique_ptr<stage::testkit::HeadlessStage> _stage;
+    bool _wholeFrames = false;
 };
 
 struct Registration {

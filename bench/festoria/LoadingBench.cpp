@@ -23,7 +23,7 @@ FESTORIA_BENCH(loading)
     for (int showing = 0; showing <= kShowings; ++showing) {
         festoria_bench::showLayer(bench, LoadingLayer::create(), kShowSeconds);
         for (int frame = 0; frame < kWindowFrames; ++frame) {
-            const double milliseconds = festoria_bench::Bench::time([&bench] { bench.stage().step(); });
+            const double milliseconds = festoria_bench::Bench::time([&bench] { bench.frame(); });
             if (showing > 0)
                 frames.push_back(milliseconds);
         }

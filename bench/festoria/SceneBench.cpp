@@ -15,7 +15,7 @@ void showLayer(Bench& bench, stage::Layer* layer, double entranceSeconds)
 
 void measureFrames(Bench& bench, const std::string& name)
 {
-    bench.measure(name, [&bench] { bench.stage().step(); });
+    bench.measure(name, [&bench] { bench.frame(); });
 }
 
 }  // namespace festoria_bench

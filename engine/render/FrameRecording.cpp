@@ -42,6 +42,15 @@ int FrameRecording::quadCount(const DrawCall& call) const
     }
 }
 
+size_t FrameRecording::stackFrom(size_t first) const
+{
+    size_t end = first + 1;
+    if (_calls[first].kind == DrawCall::Kind::Quad)
+        while (end < _calls.size() && sameCall(_calls[first], *this, _calls[end]))
+            ++end;
+    return end - first;
+}
+
 DrawCall& FrameRecording::add(DrawCall::Kind kind)
 {
     DrawCall& call = _calls.emplace_back();

@@ -38,6 +38,8 @@ public:
     const QuadBatch& batch(const DrawCall& call) const { return _batches[call.batch]; }
     // How many quads the call draws, as the renderer's statistics count them.
     int quadCount(const DrawCall& call) const;
+    // How many quad calls from the `first` on draw the same quad, one on another.
+    size_t stackFrom(size_t first) const;
     // Whether any call so far samples `surface`.
     bool samples(const Surface* surface) const;
 

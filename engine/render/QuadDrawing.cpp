@@ -4,6 +4,7 @@
 #include "render/PixelMath.h"
 #include "render/PixmanImage.h"
 #include "render/RendererImpl.h"
+#include "render/RepeatedBlend.h"
 
 #include <array>
 #include <climits>
@@ -110,6 +111,15 @@ std::unique_ptr<TransformedCopies::Copy> buildCopy(const QuadPlacement& place, p
     return copy;
 }
 
+// The copy of the quad's texels resampled as `transform` maps target pixels to them.
+std::unique_ptr<TransformedCopies::Copy> copyOf(const QuadCommand& quad, const QuadPlacement& place, const TexelSource& texels,
+                                                const pixman_transform_t& transform)
+{
+    PixmanImage source = PixmanImage::wrap(texels.pixels, texels.width, texels.height, texels.strideBytes);
+    setSampling(source.get(), transform, quad.sampling);
+    return buildCopy(place, source.get(), opacityMask(quad.opacity).get());
+}
+
 // Quads narrower than this (pixels) are drawn whole: finding their transparent parts costs more
 // than sampling them.
 constexpr int kMinCutWidth = 64;
@@ -148,12 +158,7 @@ const TransformedCopies::Copy* Renderer::Impl::findCopy(const QuadCommand& quad,
 {
     CopyKey key{place.toPixels, place.width, place.height, quad.sourceRect, quad.sourceRotated, quad.flipX, quad.flipY,
                 quad.sampling, quad.opacity, quad.texture->generation()};
-    auto build = [&] {
-        PixmanImage source = PixmanImage::wrap(texels.pixels, texels.width, texels.height, texels.strideBytes);
-        setSampling(source.get(), transform, quad.sampling);
-        return buildCopy(place, source.get(), opacityMask(quad.opacity).get());
-    };
-    return quad.texture->transformedCopies().find(key, build);
+    return quad.texture->transformedCopies().find(key, [&] { return copyOf(quad, place, texels, transform); });
 }
 
 bool Renderer::Impl::beginDrawing(const Destination& d, const CoveredPixels& covered, Stats& stats)
@@ -256,25 +261,65 @@ void Renderer::Impl::drawPlaced(const QuadCommand& quad, const PlacedQuad& place
     compositor.composite(*d.surface, region, composite, quad.blend, fastPaths);
 }
 
+bool Renderer::Impl::drawStack(const QuadCommand& quad, const PlacedQuad& placed, const TexelSource& texels,
+                               const TransformedCopies::Copy* copy, int times, const Destination& d, Stats& stats)
+{
+    const auto op = pixmanOperatorFor(quad.blend);
+    const bool plain = !quad.program && quad.color == Color3B::WHITE;
+    if (!fastPaths || placed.shift || !plain || (op != PIXMAN_OP_OVER && op != PIXMAN_OP_ADD))
+        return false;
+    std::unique_ptr<TransformedCopies::Copy> own;
+    if (!copy) {
+        own = copyOf(quad, placed.place, texels, placed.transform);
+        if (!own)
+            return false;
+        copy = own.get();
+    }
+    // An opaque copy drawn OVER replaces what is under it: once is as many times.
+    if (copy->opaque && op == PIXMAN_OP_OVER) {
+        drawPlaced(quad, placed, {}, texels, copy, d, stats);
+        stats.quads += times - 1;
+        return true;
+    }
+    const CoveredPixels covered = cover(placed.place, d, scratch);
+    if (!beginDrawing(d, covered, stats)) {
+        stats.skipped += times - 1;
+        return true;
+    }
+    stats.quads += times - 1;
+    blendRepeatedly(copy->pixels.data(), copy->width, -placed.place.anchorX - copy->x, -placed.place.anchorY - copy->y,
+                    op == PIXMAN_OP_OVER ? SpanBlend::Over : SpanBlend::Add, times, *d.surface, covered.boxes);
+    return true;
+}
+
 void Renderer::drawQuad(const QuadCommand& quad)
 {
     if (_impl->keepingCalls()) {
         _impl->redraw.current.addQuad(quad, _impl->keptTargetToPixels());
         return;
     }
+    drawQuadTimes(quad, 1);
+}
+
+void Renderer::drawQuadTimes(const QuadCommand& quad, int times)
+{
     Destination d = _impl->destination();
     if (!d.surface || !quad.texture || (quad.opacity == 0 && transparentSourceIsNoop(quad.blend))) {
-        ++_stats.skipped;
+        _stats.skipped += times;
         return;
     }
     const TexelBox area = texelAreaOf(quad.sourceRect, *quad.texture);
     const std::optional<PlacedQuad> placed = isEmpty(area) ? std::nullopt : _impl->placeQuad(quad, area, d);
     if (!placed) {
-        ++_stats.skipped;
+        _stats.skipped += times;
         return;
     }
     const TexelSource texels = programmedTexels(quad, area, _impl->programTexels);
-    _impl->drawPlaced(quad, *placed, area, texels, _impl->restingCopy(quad, *placed, texels), d, _stats);
+    const TransformedCopies::Copy* copy = _impl->restingCopy(quad, *placed, texels);
+    if (times > 1 && _impl->drawStack(quad, *placed, texels, copy, times, d, _stats))
+        return;
+    for (int i = 0; i < times; ++i)
+        _impl->drawPlaced(quad, *placed, area, texels, copy, d, _stats);
 }
 
 std::optional<SpanTexels> Renderer::Impl::batchSpans(const QuadCommand& quad, const Destination& d)

@@ -141,8 +141,10 @@ void Renderer::setFastPathsEnabled(bool enabled) { _impl->fastPaths = enabled; }
 void Renderer::setPartialRedraw(bool enabled)
 {
     _impl->redraw.enabled = enabled;
-    _impl->redraw.lastTarget = nullptr;
+    redrawWholeScreen();
 }
+
+void Renderer::redrawWholeScreen() { _impl->redraw.lastTarget = nullptr; }
 
 void Renderer::pushTarget(RenderTarget* target)
 {
@@ -174,14 +176,21 @@ void Renderer::drawKeptCalls(const FrameRecording& calls, const Region* limit)
                           std::any_of(boxes.begin(), boxes.end(), [&](const pixman_box32_t& box) { return overlaps(box, bounds); }));
     };
     const bool nothingChanged = limit && limit->empty();
-    for (const DrawCall& call : calls.calls()) {
+    for (size_t i = 0; i < calls.calls().size(); ++i) {
+        const DrawCall& call = calls.calls()[i];
         if (nothingChanged || (!call.isClipBracket() && !inLimit(call.bounds))) {
             _stats.skipped += calls.quadCount(call);
             continue;
         }
         switch (call.kind) {
         case DrawCall::Kind::Clear: clear(call.colors[0]); break;
-        case DrawCall::Kind::Quad: drawQuad(call.quad); break;
+        case DrawCall::Kind::Quad: {
+            // A stack of one quad is blended on as one: each pixel is read and written once.
+            const size_t stack = calls.stackFrom(i);
+            drawQuadTimes(call.quad, static_cast<int>(stack));
+            i += stack - 1;
+            break;
+        }
         case DrawCall::Kind::Batch: drawQuads(calls.batch(call)); break;
         case DrawCall::Kind::Solid: drawSolid(call.quad.size, call.quad.transform, call.colors[0], call.quad.blend); break;
         case DrawCall::Kind::Gradient: drawGradient(call.quad.size, call.quad.transform, call.colors); break;

@@ -252,6 +252,8 @@ public:
     // are drawn at once as before; one that the frame has already sampled makes the renderer
     // draw what it has kept at once, so every call sees the pixels it would have seen.
     void setPartialRedraw(bool enabled);
+    // The next kept frame is drawn whole, as after the screen's pixels were lost.
+    void redrawWholeScreen();
 
     // Statistics of the frame so far (reset by resetStats()).
     struct Stats { int quads = 0; int skipped = 0; };
@@ -261,6 +263,8 @@ public:
     struct Impl;
 
 private:
+    // Draws `quad` `times` times, one on another.
+    void drawQuadTimes(const QuadCommand& quad, int times);
     // Draws the kept calls onto the target they were kept for, only inside `limit` when given.
     void drawKeptCalls(const FrameRecording& calls, const Region* limit);
     // Draws the calls kept so far of a frame that cannot be kept whole, and the rest of it at once.

@@ -160,6 +160,11 @@ struct Renderer::Impl {
     // or pixman, whichever computes it and is faster.
     void drawPlaced(const QuadCommand& quad, const PlacedQuad& placed, const TexelBox& area, const TexelSource& texels,
                     const TransformedCopies::Copy* copy, const Destination& d, Renderer::Stats& stats);
+    // Draws a placed quad `times` times over from one copy of its resampled texels (`copy`, or one
+    // made for the stack), each pixel blended on that many times at once; false when the stack
+    // cannot be drawn that way and is left to drawPlaced.
+    bool drawStack(const QuadCommand& quad, const PlacedQuad& placed, const TexelSource& texels,
+                   const TransformedCopies::Copy* copy, int times, const Destination& d, Renderer::Stats& stats);
     // Draws the quad with the span loop if that computes its blend and is the faster way; false
     // when it is left to pixman.
     bool drawWithSpans(const QuadCommand& quad, const PlacedQuad& placed, const TexelBox& area, const TexelSource& texels,

@@ -1,11 +1,12 @@
 #include "render/TransformedCopies.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace stage {
 
-TransformedCopies::Copy::Copy(int width, int height, int x_, int y_)
-    : pixels(static_cast<size_t>(width) * height), x(x_), y(y_)
+TransformedCopies::Copy::Copy(int width_, int height, int x_, int y_)
+    : pixels(static_cast<size_t>(width_) * height), width(width_), x(x_), y(y_)
 {
     image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels.data(), width * 4);
 }
@@ -16,45 +17,62 @@ TransformedCopies::Copy::~Copy()
         pixman_image_unref(image);
 }
 
-size_t TransformedCopies::bytes() const
+size_t TransformedCopies::KeyHash::operator()(const CopyKey& key) const
 {
-    size_t total = 0;
-    for (const Entry& e : _entries)
-        total += e.copy ? e.copy->bytes() : 0;
-    return total;
+    uint64_t h = 0xcbf29ce484222325u;
+    const auto mix = [&h](auto value) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &value, std::min(sizeof value, sizeof bits));
+        h = (h ^ bits) * 0x100000001b3u;
+        h ^= h >> 29;
+    };
+    // Adding zero turns -0 into 0: equal keys hash alike.
+    const Affine& m = key.toPixels;
+    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty, key.width, key.height})
+        mix(v + 0.0);
+    for (float v : {key.sourceRect.origin.x, key.sourceRect.origin.y, key.sourceRect.size.width, key.sourceRect.size.height})
+        mix(v + 0.0f);
+    mix((key.sourceRotated ? 1u : 0u) | (key.flipX ? 2u : 0u) | (key.flipY ? 4u : 0u) |
+        (key.sampling == Sampling::Nearest ? 8u : 0u) | (static_cast<uint32_t>(key.opacity) << 8));
+    mix(key.generation);
+    return static_cast<size_t>(h);
 }
 
 void TransformedCopies::evictFor(size_t bytesNeeded)
 {
-    auto oldest = [this] {
-        return std::min_element(_entries.begin(), _entries.end(),
-                                [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
-    };
-    while (!_entries.empty() && (_entries.size() >= kMaxEntries || bytes() + bytesNeeded > kMaxBytes))
-        _entries.erase(oldest());
+    while (!_recency.empty() && (_recency.size() >= kMaxEntries || _bytes + bytesNeeded > kMaxBytes)) {
+        Entry& oldest = _recency.back();
+        _bytes -= oldest.copy ? oldest.copy->bytes() : 0;
+        _byKey.erase(oldest.key);
+        _recency.pop_back();
+    }
 }
 
 const TransformedCopies::Copy* TransformedCopies::find(const CopyKey& key, const Builder& build)
 {
-    ++_clock;
-    auto it = std::find_if(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.key == key; });
-    if (it == _entries.end()) {
+    auto found = _byKey.find(key);
+    if (found == _byKey.end()) {
         evictFor(0);
-        _entries.push_back({key, nullptr, _clock});
+        _recency.push_front({key, nullptr});
+        _byKey.emplace(key, _recency.begin());
         return nullptr;
     }
-    it->lastUse = _clock;
-    if (!it->copy) {
+    _recency.splice(_recency.begin(), _recency, found->second);
+    Entry& entry = _recency.front();
+    if (!entry.copy) {
         std::unique_ptr<Copy> copy = build();
         if (!copy || copy->bytes() > kMaxBytes)
             return nullptr;
-        Entry entry{key, std::move(copy), _clock};
-        _entries.erase(it);
-        evictFor(entry.copy->bytes());
-        _entries.push_back(std::move(entry));
-        return _entries.back().copy.get();
+        // Room is made with this entry out of reach: the oldest ones go, never the one asked for.
+        Entry kept{key, std::move(copy)};
+        _byKey.erase(found);
+        _recency.pop_front();
+        evictFor(kept.copy->bytes());
+        _bytes += kept.copy->bytes();
+        _recency.push_front(std::move(kept));
+        _byKey.emplace(key, _recency.begin());
     }
-    return it->copy.get();
+    return _recency.front().copy.get();
 }
 
 }  // namespace stage

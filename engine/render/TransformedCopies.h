@@ -11,7 +11,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace stage {
@@ -31,11 +33,12 @@ class TransformedCopies {
 public:
     // Resampled texels times opacity over the quad's coverage, transparent around it.
     struct Copy {
-        Copy(int width, int height, int x_, int y_);
+        Copy(int width_, int height, int x_, int y_);
         ~Copy();
         Copy(const Copy&) = delete;
         Copy& operator=(const Copy&) = delete;
-        std::vector<uint32_t> pixels;
+        std::vector<uint32_t> pixels;  // rows of `width`
+        int width = 0;
         pixman_image_t* image = nullptr;
         int x = 0, y = 0;  // top left relative to the quad's anchor
         bool opaque = false;  // every pixel of the copy has full alpha
@@ -43,22 +46,29 @@ public:
     };
     using Builder = std::function<std::unique_ptr<Copy>()>;
 
-    static constexpr size_t kMaxEntries = 16;
+    // Placements remembered, with or without a copy: enough for a stroke of cream's stamps of one
+    // picture, each resting at a place of its own.
+    static constexpr size_t kMaxEntries = 4096;
     static constexpr size_t kMaxBytes = 64u << 20;
 
     // The copy for `key`: null the first time the key is seen; built by `build` the next time.
     const Copy* find(const CopyKey& key, const Builder& build);
-    size_t bytes() const;
+    size_t bytes() const { return _bytes; }
 
 private:
     struct Entry {
         CopyKey key;
         std::unique_ptr<Copy> copy;
-        uint64_t lastUse = 0;
     };
+    struct KeyHash {
+        size_t operator()(const CopyKey& key) const;
+    };
+    using Recency = std::list<Entry>;  // the most recently used first
+    // Drops the least recently used entries until there is room for one more of `bytesNeeded`.
     void evictFor(size_t bytesNeeded);
-    std::vector<Entry> _entries;
-    uint64_t _clock = 0;
+    Recency _recency;
+    std::unordered_map<CopyKey, Recency::iterator, KeyHash> _byKey;
+    size_t _bytes = 0;
 };
 
 }  // namespace stage

@@ -1,6 +1,7 @@
 // Identical quads stacked one on another (as a cream stroke piles up its sprites) give the same
 // pixels as the same quads each drawn after something else touched the target, which keeps the
-// renderer from taking any of them for a repeat.
+// renderer from taking any of them for a repeat. A screen frame's kept calls are where the
+// renderer finds stacks, so the frames are drawn with partial redraw.
 
 #include "RenderTestSupport.h"
 
@@ -44,6 +45,7 @@ protected:
     {
         RefPtr<RenderTarget> target = screen(96, 96);
         renderer.setFastPathsEnabled(c.fastPaths);
+        renderer.setPartialRedraw(true);
         renderer.pushTarget(target);
         QuadCommand quad = plainQuad(blob, 0, 0);
         quad.transform = c.transform, quad.color = c.color, quad.opacity = c.opacity, quad.blend = c.blend;
