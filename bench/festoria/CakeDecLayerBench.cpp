@@ -3,9 +3,10 @@
 // `CakeDecLayer_full`, the finished cake the child keeps decorating: five designed tiers, 30
 // decorations (a topper and 29 cream pieces on the preset places) and three strokes of spread
 // cream of 500 points each, five copies a point as the scene stacks them (2,500 sprites a stroke).
-// The screen keeps what did not change, so `CakeDecLayer_spreading` times the full cake's frames
-// while a fourth stroke is spread, a finger point a frame (festoria-bench --whole-frames times
-// them all drawn whole).
+// The screen keeps what did not change, so two more lines time the full cake's busier frames:
+// `CakeDecLayer_spreading`, a fourth stroke spread a finger point a frame, and
+// `CakeDecLayer_celebration`, the confetti over the whole cake after "next" (festoria-bench
+// --whole-frames times every line's frames drawn whole).
 
 #include "SceneBench.h"
 
@@ -34,6 +35,7 @@ constexpr int kStrokePoints = 500;
 constexpr float kStrokeLeft = 125;
 constexpr float kStrokeRowLength = 360;
 constexpr float kStrokeRowGap = 16;
+constexpr int kCelebrationFrames = 150;
 // Cream pieces that drop onto the preset places (list indices).
 const std::vector<unsigned long> kPresetCreams{10, 12, 14, 18, 20, 23, 26, 35};
 
@@ -171,4 +173,16 @@ FESTORIA_BENCH(CakeDecLayer_spreading)
         cake.creamLayer()->paint(nullptr, {points[next++ % points.size()]});
         bench.frame();
     });
+}
+
+// The celebration lasts until the scene leaves, 3.33 s after the tap: its first 2.5 s.
+FESTORIA_BENCH(CakeDecLayer_celebration)
+{
+    TieredCake cake(bench);
+    decorateFully(cake);
+    bench.stage().tap("btn_next");
+    std::vector<double> milliseconds;
+    for (int frame = 0; frame < kCelebrationFrames; ++frame)
+        milliseconds.push_back(festoria_bench::Bench::time([&bench] { bench.frame(); }));
+    bench.report("CakeDecLayer_celebration", milliseconds);
 }

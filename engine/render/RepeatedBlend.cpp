@@ -43,46 +43,58 @@ __m128i mulDiv255(__m128i a, __m128i b)
     return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
 }
 
-// Eight pixels at `dst` with eight source pixels at `src` blended on `times` times. The four
+// kGroup pixels at `dst` with as many source pixels at `src` blended on `times` times. The
 // pairs of pixels are blended side by side, so that each pair's chain of blends waits less on
 // the one before.
+constexpr int kGroup = 16;
+
 template <SpanBlend Blend>
-void blendEight(const uint32_t* src, uint32_t* dst, int times)
+void blendGroup(const uint32_t* src, uint32_t* dst, int times)
 {
+    constexpr int kVectors = kGroup / 4;
     const __m128i* from = reinterpret_cast<const __m128i*>(src);
     __m128i* to = reinterpret_cast<__m128i*>(dst);
-    const __m128i s0 = _mm_loadu_si128(from), s1 = _mm_loadu_si128(from + 1);
+    __m128i sv[kVectors];
+    __m128i any = _mm_setzero_si128(), all = _mm_set1_epi32(-1);
+    for (int v = 0; v < kVectors; ++v) {
+        sv[v] = _mm_loadu_si128(from + v);
+        any = _mm_or_si128(any, sv[v]);
+        all = _mm_and_si128(all, sv[v]);
+    }
     // Most of a stamp is clear all round or solid inside: clear pixels (all zero) change nothing,
     // and solid ones drawn OVER leave just themselves.
-    const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xff000000u));
-    const int solid = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_and_si128(s0, s1), alphas), alphas));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(s0, s1), _mm_setzero_si128())) == 0xffff)
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xffff)
         return;
-    if (Blend == SpanBlend::Over && solid == 0xffff) {
-        _mm_storeu_si128(to, s0);
-        _mm_storeu_si128(to + 1, s1);
+    const __m128i alphas = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    if (Blend == SpanBlend::Over && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, alphas), alphas)) == 0xffff) {
+        for (int v = 0; v < kVectors; ++v)
+            _mm_storeu_si128(to + v, sv[v]);
         return;
     }
-    __m128i d0 = _mm_loadu_si128(to), d1 = _mm_loadu_si128(to + 1);
+    __m128i dv[kVectors];
+    for (int v = 0; v < kVectors; ++v)
+        dv[v] = _mm_loadu_si128(to + v);
     if (Blend == SpanBlend::Add) {
         for (int i = 0; i < times; ++i)
-            d0 = _mm_adds_epu8(s0, d0), d1 = _mm_adds_epu8(s1, d1);
+            for (int v = 0; v < kVectors; ++v)
+                dv[v] = _mm_adds_epu8(sv[v], dv[v]);
     } else {
         const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
-        const __m128i s[4] = {_mm_unpacklo_epi8(s0, zero), _mm_unpackhi_epi8(s0, zero), _mm_unpacklo_epi8(s1, zero),
-                              _mm_unpackhi_epi8(s1, zero)};
-        __m128i d[4] = {_mm_unpacklo_epi8(d0, zero), _mm_unpackhi_epi8(d0, zero), _mm_unpacklo_epi8(d1, zero),
-                        _mm_unpackhi_epi8(d1, zero)};
-        __m128i keep[4];
-        for (int j = 0; j < 4; ++j)
+        __m128i s[2 * kVectors], d[2 * kVectors], keep[2 * kVectors];
+        for (int v = 0; v < kVectors; ++v) {
+            s[2 * v] = _mm_unpacklo_epi8(sv[v], zero), s[2 * v + 1] = _mm_unpackhi_epi8(sv[v], zero);
+            d[2 * v] = _mm_unpacklo_epi8(dv[v], zero), d[2 * v + 1] = _mm_unpackhi_epi8(dv[v], zero);
+        }
+        for (int j = 0; j < 2 * kVectors; ++j)
             keep[j] = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(s[j], 0xff), 0xff));
         for (int i = 0; i < times; ++i)
-            for (int j = 0; j < 4; ++j)
+            for (int j = 0; j < 2 * kVectors; ++j)
                 d[j] = _mm_min_epi16(_mm_add_epi16(s[j], mulDiv255(d[j], keep[j])), full);  // pixman's sums saturate
-        d0 = _mm_packus_epi16(d[0], d[1]), d1 = _mm_packus_epi16(d[2], d[3]);
+        for (int v = 0; v < kVectors; ++v)
+            dv[v] = _mm_packus_epi16(d[2 * v], d[2 * v + 1]);
     }
-    _mm_storeu_si128(to, d0);
-    _mm_storeu_si128(to + 1, d1);
+    for (int v = 0; v < kVectors; ++v)
+        _mm_storeu_si128(to + v, dv[v]);
 }
 #endif
 
@@ -91,14 +103,14 @@ void blendRow(const uint32_t* src, uint32_t* dst, int count, int times)
 {
     int i = 0;
 #if defined(__SSE2__)
-    for (; i + 8 <= count; i += 8)
-        blendEight<Blend>(src + i, dst + i, times);
-    if (i < count) {  // the row's last pixels, through a group of eight of their own
-        uint32_t from[8] = {}, to[8] = {};
+    for (; i + kGroup <= count; i += kGroup)
+        blendGroup<Blend>(src + i, dst + i, times);
+    if (i < count) {  // the row's last pixels, through a group of their own
+        uint32_t from[kGroup] = {}, to[kGroup] = {};
         const size_t rest = static_cast<size_t>(count - i);
         std::copy_n(src + i, rest, from);
         std::copy_n(dst + i, rest, to);
-        blendEight<Blend>(from, to, times);
+        blendGroup<Blend>(from, to, times);
         std::copy_n(to, rest, dst + i);
     }
 #else
