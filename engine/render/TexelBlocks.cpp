@@ -1,6 +1,7 @@
 #include "render/TexelBlocks.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace stage {
 
@@ -30,7 +31,8 @@ void TexelBlocks::build(const Surface& texture, Entry& entry)
 
 TexelBlockTable TexelBlocks::of(const Surface& texture, const TexelBox& area)
 {
-    if (static_cast<int64_t>(area.width) * area.height > kMaxTexels)
+    // The span loop finds blocks with 16-bit arithmetic: a row of blocks must fit it.
+    if (static_cast<int64_t>(area.width) * area.height > kMaxTexels || (area.width + 1) * kBytesPerBlock > INT16_MAX)
         return {};
     ++_clock;
     auto it = std::find_if(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.area == area; });

@@ -1,10 +1,9 @@
 #include "render/TexturedSpans.h"
 
-#include "render/PixelMath.h"
-
 #include <immintrin.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace stage {
 
@@ -21,7 +20,7 @@ namespace {
 #define STAGE_AVX2_PIECE __attribute__((target("avx2"), always_inline)) inline
 
 struct Shades {
-    uint32_t tint;  // 0xffRRGGBB
+    uint64_t tint;  // the rounding scales of blue, green, red and 255, 16 bits each
     uint8_t opacity;
 };
 
@@ -30,7 +29,7 @@ struct Constants {
     __m256i weightMask;                             // 0x7f: bilinear; 0: nearest (the left/top texel of each pair)
     __m256i laneStepX, laneStepY, stepX8, stepY8;  // position of lane i past the first; the step over eight pixels
     __m256i fourStepX, fourStepY;                   // from lanes (0, 1, 4, 5) to the next four pixels
-    __m256i tint, opacity;                          // 16-bit channels
+    __m256i tint, opacity;                          // 16-bit channels, as kRoundingScales
 };
 
 // The texel pairs of four pixels' samples on their top and bottom rows, channels interleaved
@@ -62,6 +61,31 @@ STAGE_AVX2_PIECE __m256i mulDiv255(__m256i a, __m256i b)
     return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
 }
 
+// a × b / 255 rounded (mulDiv255) as one rounding multiply, (a × M + 2^14) >> 15, for every a in
+// 0..255: the M of each b, found by trying those near b × 2^15 / 255 (one always fits).
+struct RoundingScales {
+    int16_t of[256];
+};
+constexpr RoundingScales findRoundingScales()
+{
+    RoundingScales scales{};
+    for (int b = 0; b < 256; ++b) {
+        scales.of[b] = -1;
+        for (int m = std::max(0, b * 32768 / 255 - 3); m <= std::min(32767, b * 32768 / 255 + 3) && scales.of[b] < 0; ++m) {
+            bool exact = true;
+            for (int a = 0; a < 256 && exact; ++a) {
+                const int t = a * b + 128;
+                exact = (a * m + 16384) >> 15 == (t + (t >> 8)) >> 8;
+            }
+            if (exact)
+                scales.of[b] = static_cast<int16_t>(m);
+        }
+    }
+    return scales;
+}
+constexpr RoundingScales kRoundingScales = findRoundingScales();
+static_assert(std::all_of(std::begin(kRoundingScales.of), std::end(kRoundingScales.of), [](int16_t m) { return m >= 0; }));
+
 // Reads eight lanes of offsets back from memory, one load each, rather than extracting them lane
 // by lane (twice the work).
 template <typename T>
@@ -80,11 +104,13 @@ struct TexturePairs {
         alignas(32) uint32_t top[8], bottom[8];
     };
 
-    // Where the samples at whole texel positions (x, y) read; moves the weights of pairs that
+    // Where the samples at fixed-point positions (fx, fy) read; moves the weights of pairs that
     // reach past the left or right edge.
-    STAGE_AVX2_PIECE void locate(__m256i x, __m256i y, __m256i& wx, Located& at) const
+    STAGE_AVX2_PIECE void locate(__m256i fx, __m256i fy, __m256i& wx, Located& at) const
     {
         const __m256i zero = _mm256_setzero_si256();
+        __m256i x = _mm256_srai_epi32(fx, 16);
+        const __m256i y = _mm256_srai_epi32(fy, 16);
         // Pairs are read whole, so they must start inside [0, maxX - 1]: left of the texture the
         // pair (0, 1) weighted wholly left, right of it (maxX - 1, maxX) weighted wholly right.
         __m256i beforeFirst = _mm256_cmpgt_epi32(zero, x), afterLast = _mm256_cmpgt_epi32(x, lastPair);
@@ -126,18 +152,19 @@ private:
 // clamped in the blocks.
 struct BlockPairs {
     const uint8_t* origin;
-    __m256i lastX, lastY, rowBytes;
+    __m256i lastXY, blockSteps;  // 16-bit pairs (x, y): the last block; the bytes from one block to the next
 
     struct Located {
         alignas(32) int32_t at[8];
     };
 
-    STAGE_AVX2_PIECE void locate(__m256i x, __m256i y, __m256i&, Located& located) const
+    // The whole texel positions are the high halves of (fx, fy): clamped and scaled as 16-bit
+    // pairs, their block's offset is one multiply-add.
+    STAGE_AVX2_PIECE void locate(__m256i fx, __m256i fy, __m256i&, Located& located) const
     {
-        const __m256i beforeFirst = _mm256_set1_epi32(-1);
-        x = _mm256_min_epi32(_mm256_max_epi32(x, beforeFirst), lastX);
-        y = _mm256_min_epi32(_mm256_max_epi32(y, beforeFirst), lastY);
-        storeOffsets(_mm256_add_epi32(_mm256_mullo_epi32(y, rowBytes), _mm256_slli_epi32(x, 4)), located.at);
+        __m256i xy = _mm256_blend_epi16(_mm256_srli_epi32(fx, 16), fy, 0xaa);
+        xy = _mm256_min_epi16(_mm256_max_epi16(xy, _mm256_set1_epi16(-1)), lastXY);
+        storeOffsets(_mm256_madd_epi16(xy, blockSteps), located.at);
     }
 
     // Blocks are [top pair | bottom pair]: pixels 0 and 4, 1 and 5 give (0, 1 | 4, 5).
@@ -172,13 +199,14 @@ STAGE_AVX2_PIECE __m256i downRows(__m256i top, __m256i bottom, __m256i wy)
     return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(top, step), _mm256_set1_epi16(16384)), 7);
 }
 
+// Samples are 0..255, so tint and opacity each take one rounding multiply (kRoundingScales).
 template <bool Tint, bool Fade>
 STAGE_AVX2_PIECE __m256i shade(__m256i s, const Constants& k)
 {
     if (Tint)
-        s = mulDiv255(s, k.tint);
+        s = _mm256_mulhrs_epi16(s, k.tint);
     if (Fade)
-        s = mulDiv255(s, k.opacity);
+        s = _mm256_mulhrs_epi16(s, k.opacity);
     return s;
 }
 
@@ -199,7 +227,7 @@ STAGE_AVX2_PIECE void shadedSamples(const Constants& k, const Texels& texels, __
     __m256i wx = _mm256_and_si256(_mm256_srai_epi32(fx, 9), k.weightMask);
     const __m256i wy = _mm256_and_si256(_mm256_srai_epi32(fy, 9), k.weightMask);
     typename Texels::Located at;
-    texels.locate(_mm256_srai_epi32(fx, 16), _mm256_srai_epi32(fy, 16), wx, at);
+    texels.locate(fx, fy, wx, at);
     // Each pixel's byte weights (128 - wx, wx) on every channel, and wy on every channel.
     const __m256i pairWeights = _mm256_or_si256(_mm256_slli_epi32(wx, 8), _mm256_sub_epi32(_mm256_set1_epi32(128), wx));
     const SampleRows rowsLo = texels.template rows<Half::Lo>(at);
@@ -328,8 +356,8 @@ STAGE_AVX2 void drawBoxes(const Job& job, const Texels& texels)
                       _mm256_set1_epi32(m[1][0] * 8),
                       _mm256_mullo_epi32(fourSteps, _mm256_set1_epi32(m[0][0])),
                       _mm256_mullo_epi32(fourSteps, _mm256_set1_epi32(m[1][0])),
-                      _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(job.shades.tint)), _mm256_setzero_si256()),
-                      _mm256_set1_epi16(job.shades.opacity)};
+                      _mm256_set1_epi64x(static_cast<int64_t>(job.shades.tint)),
+                      _mm256_set1_epi16(kRoundingScales.of[job.shades.opacity])};
     const size_t boxCount = job.boxes.size();
     for (size_t b = 0; b < boxCount; ++b) {
         const pixman_box32_t& box = job.boxes[b];
@@ -358,12 +386,19 @@ STAGE_AVX2 void drawFromSource(const Job& job)
 {
     const TexelSource& s = *job.source;
     if (s.blocks.origin) {
-        drawBoxes<Tint, Fade, Blend>(job, BlockPairs{s.blocks.origin, _mm256_set1_epi32(s.width - 1), _mm256_set1_epi32(s.height - 1),
-                                                     _mm256_set1_epi32(s.blocks.rowBytes)});
+        const auto pair = [](int x, int y) { return static_cast<int>(static_cast<uint32_t>(y) << 16 | static_cast<uint16_t>(x)); };
+        drawBoxes<Tint, Fade, Blend>(job, BlockPairs{s.blocks.origin, _mm256_set1_epi32(pair(s.width - 1, s.height - 1)),
+                                                     _mm256_set1_epi32(pair(TexelBlocks::kBytesPerBlock, s.blocks.rowBytes))});
         return;
     }
     drawBoxes<Tint, Fade, Blend>(job, TexturePairs{s.pixels, _mm256_set1_epi32(s.width - 2), _mm256_set1_epi32(s.height - 1),
                                                    _mm256_set1_epi32(s.strideBytes / 4)});
+}
+
+uint64_t scalesOf(Color3B tint)
+{
+    const auto scale = [](uint8_t channel) { return static_cast<uint64_t>(static_cast<uint16_t>(kRoundingScales.of[channel])); };
+    return scale(tint.b) | scale(tint.g) << 16 | scale(tint.r) << 32 | scale(255) << 48;
 }
 
 using BoxesDrawer = void (*)(const Job&);
@@ -389,7 +424,7 @@ void drawTexturedSpans(const TexelSource& source, const pixman_transform_t& tran
             // Bilinear samples the texels around the position; nearest the texel holding it, a
             // position on an edge counting as left of it.
             nearest ? -pixman_fixed_e : -pixman_fixed_1 / 2,
-            {pixel::pack(255, shading.tint.r, shading.tint.g, shading.tint.b), shading.opacity},
+            {scalesOf(shading.tint), shading.opacity},
             &dest,
             boxes,
             spanStarts,
