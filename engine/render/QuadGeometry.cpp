@@ -84,7 +84,6 @@ int firstCentreAtOrAfter(double v)
 
 // One side of a quad from its top corner down to its bottom one: at most three edges. Where it
 // crosses the line y (inside the quad's rows) is on the first edge that reaches down to y.
-// Two rows at a time: the same arithmetic as one, so rows land on the same pixels either way.
 class Side {
 public:
     Side(const QuadCorners& c, int top, int bottom, int direction)
@@ -94,37 +93,41 @@ public:
             const double dy = c.y[next] - c.y[at];
             _edges[_count++] = {c.x[at], c.y[at], dy > 0 ? (c.x[next] - c.x[at]) / dy : 0, c.y[next]};
         }
-        for (int e = _count; e < 3; ++e)
-            _edges[e] = _edges[e - 1];
     }
-    double at(double y) const
+    int edgeAt(double y) const
     {
         int e = 0;
         while (e + 1 < _count && _edges[e].yEnd < y)
             ++e;
-        return _edges[e].x0 + (y - _edges[e].y0) * _edges[e].slope;
+        return e;
     }
-    __m128d at(__m128d y) const
+    double at(double y) const { return on(edgeAt(y), y); }
+    double on(int e, double y) const { return _edges[e].x0 + (y - _edges[e].y0) * _edges[e].slope; }
+    // The same for two values, with the same arithmetic.
+    __m128d on(int e, __m128d y) const
     {
-        __m128d x = onEdge(0, y);
-        const __m128d pastFirst = _mm_and_pd(_mm_cmplt_pd(_mm_set1_pd(_edges[0].yEnd), y), laterEdge(1));
-        x = select(pastFirst, onEdge(1, y), x);
-        const __m128d pastSecond = _mm_and_pd(pastFirst, _mm_and_pd(_mm_cmplt_pd(_mm_set1_pd(_edges[1].yEnd), y), laterEdge(2)));
-        return select(pastSecond, onEdge(2, y), x);
+        const Edge& edge = _edges[e];
+        return _mm_add_pd(_mm_set1_pd(edge.x0), _mm_mul_pd(_mm_sub_pd(y, _mm_set1_pd(edge.y0)), _mm_set1_pd(edge.slope)));
+    }
+    // The first row whose centre edgeAt puts past edge e (INT_MAX when none does).
+    int firstRowPast(int e) const
+    {
+        if (e + 1 >= _count)
+            return std::numeric_limits<int>::max();
+        const double end = _edges[e].yEnd;
+        int row = static_cast<int>(std::floor(std::clamp(end - 0.5, -2e9, 2e9))) + 1;
+        while (row - 1 + 0.5 > end)
+            --row;
+        while (!(row + 0.5 > end))
+            ++row;
+        return row;
     }
 
 private:
     struct Edge {
         double x0, y0, slope, yEnd;
     };
-    __m128d onEdge(int e, __m128d y) const
-    {
-        const Edge& edge = _edges[e];
-        return _mm_add_pd(_mm_set1_pd(edge.x0), _mm_mul_pd(_mm_sub_pd(y, _mm_set1_pd(edge.y0)), _mm_set1_pd(edge.slope)));
-    }
-    __m128d laterEdge(int e) const { return _mm_castsi128_pd(_mm_set1_epi32(e < _count ? -1 : 0)); }
-    static __m128d select(__m128d mask, __m128d a, __m128d b) { return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b)); }
-    Edge _edges[3];
+    Edge _edges[3]{};
     int _count = 0;
 };
 
@@ -160,16 +163,23 @@ void turnedSpans(const QuadCorners& c, int rowBegin, int rowEnd, std::vector<pix
     // Room for a pair of rows past the last.
     boxes.resize(rowEnd - rowBegin + 1);
     size_t count = 0;
-    for (int row = rowBegin; row < rowEnd; row += 2) {
-        const __m128d yc = _mm_add_pd(_mm_cvtepi32_pd(_mm_setr_epi32(row, row + 1, 0, 0)), _mm_set1_pd(0.5));
-        alignas(16) int32_t x1[4], x2[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(x1), firstCentresAtOrAfter(left.at(yc)));
-        _mm_store_si128(reinterpret_cast<__m128i*>(x2), firstCentresAtOrAfter(right.at(yc)));
-        // Rows the quad only touches between pixel centres are left out.
-        boxes[count] = {x1[0], row, x2[0], row + 1};
-        count += x1[0] < x2[0];
-        boxes[count] = {x1[1], row + 1, x2[1], row + 2};
-        count += x1[1] < x2[1] && row + 1 < rowEnd;
+    // Rows in stretches where both sides stay on one edge each, so no row picks its edges.
+    for (int row = rowBegin; row < rowEnd;) {
+        const double y = row + 0.5;
+        const int l = left.edgeAt(y), r = right.edgeAt(y);
+        const int end = std::min({rowEnd, left.firstRowPast(l), right.firstRowPast(r)});
+        for (; row < end; row += 2) {
+            const __m128d yc = _mm_add_pd(_mm_cvtepi32_pd(_mm_setr_epi32(row, row + 1, 0, 0)), _mm_set1_pd(0.5));
+            alignas(16) int32_t x1[4], x2[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(x1), firstCentresAtOrAfter(left.on(l, yc)));
+            _mm_store_si128(reinterpret_cast<__m128i*>(x2), firstCentresAtOrAfter(right.on(r, yc)));
+            // Rows the quad only touches between pixel centres are left out.
+            boxes[count] = {x1[0], row, x2[0], row + 1};
+            count += x1[0] < x2[0];
+            boxes[count] = {x1[1], row + 1, x2[1], row + 2};
+            count += x1[1] < x2[1] && row + 1 < end;
+        }
+        row = end;
     }
     boxes.resize(count);
 }
