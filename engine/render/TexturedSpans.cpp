@@ -344,6 +344,25 @@ inline void prefetchAhead(const Surface& dest, std::span<const pixman_box32_t> b
     _mm_prefetch(reinterpret_cast<const char*>(dest.row(row) + next->x2 - 1), _MM_HINT_T0);
 }
 
+// One coordinate of the fixed-point sample position at a span's first pixel, as pixman finds it:
+// rounded from the transform at the centre of pixel (x, y), then stepped (wrapping) `skipped`
+// pixels along the row. Centres lie at whole pixels plus ½, so the rounding adds the same
+// constant at every pixel and the rest is whole multiples, all wrapping to 32 bits.
+struct RowOrigin {
+    uint32_t perX, perY, constant;
+
+    static RowOrigin of(const pixman_fixed_t (&row)[3])
+    {
+        const int64_t centre = ((static_cast<int64_t>(row[0]) + row[1]) * (pixman_fixed_1 / 2) + 0x8000) >> 16;
+        return {static_cast<uint32_t>(row[0]), static_cast<uint32_t>(row[1]), static_cast<uint32_t>(centre + row[2])};
+    }
+    int32_t at(int x, int y, int skipped) const
+    {
+        return static_cast<int32_t>(constant + perX * static_cast<uint32_t>(x) + perY * static_cast<uint32_t>(y) +
+                                    perX * static_cast<uint32_t>(skipped));
+    }
+};
+
 template <bool Tint, bool Fade, SpanBlend Blend, typename Texels>
 STAGE_AVX2 void drawBoxes(const Job& job, const Texels& texels)
 {
@@ -358,22 +377,16 @@ STAGE_AVX2 void drawBoxes(const Job& job, const Texels& texels)
                       _mm256_mullo_epi32(fourSteps, _mm256_set1_epi32(m[1][0])),
                       _mm256_set1_epi64x(static_cast<int64_t>(job.shades.tint)),
                       _mm256_set1_epi16(kRoundingScales.of[job.shades.opacity])};
+    const RowOrigin origin[2] = {RowOrigin::of(m[0]), RowOrigin::of(m[1])};
     const size_t boxCount = job.boxes.size();
     for (size_t b = 0; b < boxCount; ++b) {
         const pixman_box32_t& box = job.boxes[b];
         const int y1 = std::max(box.y1, job.band.begin), y2 = std::min(box.y2, job.band.end);
         for (int y = y1; y < y2; ++y) {
             prefetchAhead(*job.dest, job.boxes, b, y);
-            // Fixed-point position of the span's first pixel centre, as pixman computes it (rounded)
-            // and steps it (wrapping) from the start of the row.
             const int start = job.spanStarts.empty() ? box.x1 : job.spanStarts[b];
-            int64_t px = static_cast<int64_t>(start + job.dx) * pixman_fixed_1 + pixman_fixed_1 / 2;
-            int64_t py = static_cast<int64_t>(y + job.dy) * pixman_fixed_1 + pixman_fixed_1 / 2;
-            const uint32_t skipped = static_cast<uint32_t>(box.x1 - start);
-            int32_t ux = static_cast<int32_t>(static_cast<uint32_t>(((m[0][0] * px + m[0][1] * py + 0x8000) >> 16) + m[0][2]) +
-                                              skipped * static_cast<uint32_t>(m[0][0]));
-            int32_t uy = static_cast<int32_t>(static_cast<uint32_t>(((m[1][0] * px + m[1][1] * py + 0x8000) >> 16) + m[1][2]) +
-                                              skipped * static_cast<uint32_t>(m[1][0]));
+            const int32_t ux = origin[0].at(start + job.dx, y + job.dy, box.x1 - start);
+            const int32_t uy = origin[1].at(start + job.dx, y + job.dy, box.x1 - start);
             uint32_t* row = job.dest->row(y);
             blendSpan<Tint, Fade, Blend>(k, texels, ux + job.positionShift, uy + job.positionShift, row + box.x1, box.x2 - box.x1,
                                          row + job.dest->width());
