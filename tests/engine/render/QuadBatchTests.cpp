@@ -85,6 +85,7 @@ const BatchCase kBatchCases[] = {
     {"two texels wide", 2, 9, {}, BlendFunc::ADDITIVE},
     {"an area of a sheet", 40, 30, {7, 5, 13, 11.5f}, BlendFunc::ALPHA_PREMULTIPLIED},
     {"too large for texel blocks", 200, 100, {}, BlendFunc::ALPHA_PREMULTIPLIED},
+    {"too wide for texel blocks", 2100, 6, {}, BlendFunc::ADDITIVE},
     {"inside a rectangular clip", 32, 32, {}, BlendFunc::ADDITIVE, Sampling::Smooth, Clip::Rectangle},
     {"inside a round clip", 32, 32, {}, BlendFunc::ALPHA_PREMULTIPLIED, Sampling::Smooth, Clip::Disc},
     {"narrower than eight pixels", 16, 16, {}, BlendFunc::ALPHA_PREMULTIPLIED, Sampling::Smooth, Clip::None, {5, 90}},
