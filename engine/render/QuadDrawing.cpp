@@ -158,7 +158,7 @@ const TransformedCopies::Copy* Renderer::Impl::findCopy(const QuadCommand& quad,
 {
     CopyKey key{place.toPixels, place.width, place.height, quad.sourceRect, quad.sourceRotated, quad.flipX, quad.flipY,
                 quad.sampling, quad.opacity, quad.texture->generation()};
-    return quad.texture->transformedCopies().find(key, [&] { return copyOf(quad, place, texels, transform); });
+    return quad.texture->transformedCopies().find(key, framesDrawn, [&] { return copyOf(quad, place, texels, transform); });
 }
 
 bool Renderer::Impl::beginDrawing(const Destination& d, const CoveredPixels& covered, Stats& stats)

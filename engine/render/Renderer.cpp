@@ -251,6 +251,8 @@ void Renderer::popTarget()
     for (ClipLevel& clip : level.clips)
         _impl->releaseStencil(clip);
     _impl->targets.pop_back();
+    if (_impl->targets.empty())
+        ++_impl->framesDrawn;
 }
 
 RenderTarget* Renderer::currentTarget() const

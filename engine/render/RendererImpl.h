@@ -125,6 +125,7 @@ struct Renderer::Impl {
     std::vector<BandWork> bandWork;
     std::vector<std::optional<PlacedQuad>> placements;  // of the batch being drawn
     PartialRedraw redraw;
+    uint64_t framesDrawn = 0;  // outermost targets popped: what tells a resting quad from a moving one
 
     // Whether drawing calls are kept rather than drawn now.
     bool keepingCalls() const { return redraw.level >= 0 && redraw.level == static_cast<int>(targets.size()) - 1; }

@@ -48,23 +48,27 @@ void TransformedCopies::evictFor(size_t bytesNeeded)
     }
 }
 
-const TransformedCopies::Copy* TransformedCopies::find(const CopyKey& key, const Builder& build)
+const TransformedCopies::Copy* TransformedCopies::find(const CopyKey& key, uint64_t frame, const Builder& build)
 {
     auto found = _byKey.find(key);
     if (found == _byKey.end()) {
         evictFor(0);
-        _recency.push_front({key, nullptr});
+        _recency.push_front({key, nullptr, frame});
         _byKey.emplace(key, _recency.begin());
         return nullptr;
     }
     _recency.splice(_recency.begin(), _recency, found->second);
     Entry& entry = _recency.front();
+    const bool resting = frame <= entry.lastFrame + 1;
+    entry.lastFrame = frame;
     if (!entry.copy) {
+        if (!resting)
+            return nullptr;
         std::unique_ptr<Copy> copy = build();
         if (!copy || copy->bytes() > kMaxBytes)
             return nullptr;
         // Room is made with this entry out of reach: the oldest ones go, never the one asked for.
-        Entry kept{key, std::move(copy)};
+        Entry kept{key, std::move(copy), frame};
         _byKey.erase(found);
         _recency.pop_front();
         evictFor(kept.copy->bytes());

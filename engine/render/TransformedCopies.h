@@ -1,8 +1,9 @@
 #pragma once
 // A surface's pixels resampled once for a quad that rests (same placement frame after frame), so
 // the quad is then drawn as a plain unscaled copy, pixman's fastest path. A placement is only
-// remembered the first time it is seen and built the second time, so moving quads never pay for
-// copies they cannot reuse.
+// remembered the first time it is seen and built when it is seen again in the same frame or the
+// next, so moving quads never pay for copies they cannot reuse, not even when a looping
+// animation brings them back to an old placement.
 
 #include "render/QuadGeometry.h"
 #include "render/Renderer.h"
@@ -51,14 +52,16 @@ public:
     static constexpr size_t kMaxEntries = 4096;
     static constexpr size_t kMaxBytes = 64u << 20;
 
-    // The copy for `key`: null the first time the key is seen; built by `build` the next time.
-    const Copy* find(const CopyKey& key, const Builder& build);
+    // The copy for `key` in frame `frame` of the renderer: null the first time the key is seen
+    // and when it was last seen before the frame before; built by `build` otherwise.
+    const Copy* find(const CopyKey& key, uint64_t frame, const Builder& build);
     size_t bytes() const { return _bytes; }
 
 private:
     struct Entry {
         CopyKey key;
         std::unique_ptr<Copy> copy;
+        uint64_t lastFrame = 0;
     };
     struct KeyHash {
         size_t operator()(const CopyKey& key) const;
