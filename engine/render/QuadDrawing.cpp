@@ -266,7 +266,7 @@ bool Renderer::Impl::drawStack(const QuadCommand& quad, const PlacedQuad& placed
 {
     const auto op = pixmanOperatorFor(quad.blend);
     const bool plain = !quad.program && quad.color == Color3B::WHITE;
-    if (!fastPaths || placed.shift || !plain || (op != PIXMAN_OP_OVER && op != PIXMAN_OP_ADD))
+    if (!fastPaths || placed.shift || !plain || (op != PIXMAN_OP_OVER && op != PIXMAN_OP_ADD) || !repeatedBlendAvailable())
         return false;
     std::unique_ptr<TransformedCopies::Copy> own;
     if (!copy) {

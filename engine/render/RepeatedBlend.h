@@ -12,6 +12,9 @@
 
 namespace stage {
 
+// Whether blendRepeatedly can run on this machine (AVX2).
+bool repeatedBlendAvailable();
+
 // For each pixel (x, y) of `boxes`: source pixel (x + dx, y + dy) blended onto it `times` times
 // over, by pixman's OVER or (saturating) ADD of premultiplied pixels.
 void blendRepeatedly(const uint32_t* source, int sourceStridePixels, int dx, int dy, SpanBlend blend, int times, Surface& dest,
