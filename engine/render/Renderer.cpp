@@ -185,7 +185,8 @@ void Renderer::drawKeptCalls(const FrameRecording& calls, const Region* limit)
         switch (call.kind) {
         case DrawCall::Kind::Clear: clear(call.colors[0]); break;
         case DrawCall::Kind::Quad: {
-            // A stack of one quad is blended on as one: each pixel is read and written once.
+            // The same quad drawn several times in a row is blended on at once: each pixel is
+            // read and written once.
             const size_t stack = calls.stackFrom(i);
             drawQuadTimes(call.quad, static_cast<int>(stack));
             i += stack - 1;
