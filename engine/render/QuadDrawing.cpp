@@ -140,12 +140,21 @@ std::optional<SpanBlend> spanBlendFor(BlendFunc blend)
     return std::nullopt;
 }
 
+// Whether the quad shows its texels as they are: no program, no tint.
+bool isPlain(const QuadCommand& quad) { return !quad.program && quad.color == Color3B::WHITE; }
+
+// Whether a resampled copy of the quad's texels can be drawn in its place (a whole-pixel shift
+// needs none: pixman copies the texels themselves).
+bool copyCanStandFor(bool fastPaths, const QuadCommand& quad, const PlacedQuad& placed)
+{
+    return fastPaths && !placed.shift && isPlain(quad);
+}
+
 // pixman's own scaled path is faster for plain upright quads drawn OVER at full opacity.
 bool pixmanIsFaster(const QuadCommand& quad, const PlacedQuad& placed)
 {
-    const bool plain = !quad.program && quad.color == Color3B::WHITE;
     const bool upright = placed.transform.matrix[0][1] == 0 && placed.transform.matrix[1][0] == 0;
-    return upright && plain && quad.opacity == 255 && spanBlendFor(quad.blend) == SpanBlend::Over;
+    return upright && isPlain(quad) && quad.opacity == 255 && spanBlendFor(quad.blend) == SpanBlend::Over;
 }
 
 // What drawing a quad with no transparent parts to leave out starts from.
@@ -223,8 +232,7 @@ int Renderer::Impl::spanCuts(const QuadCommand& quad, const QuadPlacement& place
 const TransformedCopies::Copy* Renderer::Impl::restingCopy(const QuadCommand& quad, const PlacedQuad& placed,
                                                            const TexelSource& texels)
 {
-    const bool plain = !quad.program && quad.color == Color3B::WHITE;
-    return fastPaths && !placed.shift && plain ? findCopy(quad, placed.place, texels, placed.transform) : nullptr;
+    return copyCanStandFor(fastPaths, quad, placed) ? findCopy(quad, placed.place, texels, placed.transform) : nullptr;
 }
 
 void Renderer::Impl::drawPlaced(const QuadCommand& quad, const PlacedQuad& placed, const TexelBox& area, const TexelSource& texels,
@@ -265,8 +273,7 @@ bool Renderer::Impl::drawStack(const QuadCommand& quad, const PlacedQuad& placed
                                const TransformedCopies::Copy* copy, int times, const Destination& d, Stats& stats)
 {
     const auto op = pixmanOperatorFor(quad.blend);
-    const bool plain = !quad.program && quad.color == Color3B::WHITE;
-    if (!fastPaths || placed.shift || !plain || (op != PIXMAN_OP_OVER && op != PIXMAN_OP_ADD) || !repeatedBlendAvailable())
+    if (!copyCanStandFor(fastPaths, quad, placed) || (op != PIXMAN_OP_OVER && op != PIXMAN_OP_ADD) || !repeatedBlendAvailable())
         return false;
     std::unique_ptr<TransformedCopies::Copy> own;
     if (!copy) {
