@@ -50,9 +50,8 @@ double bandwidthMs(double pixels)
     return t.median;
 }
 
-}  // namespace
-
-int main()
+// The frame, frame_moving and readback lines.
+void printFrameBench()
 {
     stage::AutoreleasePool pool;
     bench::Scene scene = bench::Scene::build();
@@ -87,8 +86,28 @@ int main()
                 cairo.median, bandwidth);
     std::printf("frame_moving median_ms=%.2f p99_ms=%.2f\n", moving.median, moving.p99);
     std::printf("readback median_ms=%.2f visible_pixels=%zu\n", readback.median, visible);
-    bench::printParticleBench();
-    bench::printArmatureBench();
-    bench::printLayoutBench();
+}
+
+}  // namespace
+
+// `stage-bench [frame|particles|armature|layout ...]`: the named groups of lines, or all of them.
+int main(int argc, char** argv)
+{
+    const auto wanted = [&](const char* group) {
+        if (argc < 2)
+            return true;
+        for (int i = 1; i < argc; ++i)
+            if (std::strcmp(argv[i], group) == 0)
+                return true;
+        return false;
+    };
+    if (wanted("frame"))
+        printFrameBench();
+    if (wanted("particles"))
+        bench::printParticleBench();
+    if (wanted("armature"))
+        bench::printArmatureBench();
+    if (wanted("layout"))
+        bench::printLayoutBench();
     return 0;
 }

@@ -21,11 +21,10 @@ void TexelBlocks::build(const Surface& texture, Entry& entry)
     };
     for (int y = -1; y < a.height; ++y)
         for (int x = -1; x < a.width; ++x) {
-            const uint32_t pairs[2][2] = {{texel(x, y), texel(x + 1, y)}, {texel(x, y + 1), texel(x + 1, y + 1)}};
-            for (const auto& pair : pairs)
-                for (int channel = 0; channel < 4; ++channel)
-                    for (uint32_t t : pair)
-                        *out++ = static_cast<uint8_t>((t >> (8 * channel)) ^ 0x80);
+            const uint32_t four[4] = {texel(x, y), texel(x + 1, y), texel(x, y + 1), texel(x + 1, y + 1)};
+            for (int channel = 0; channel < 4; ++channel)
+                for (uint32_t t : four)
+                    *out++ = static_cast<uint8_t>((t >> (8 * channel)) ^ 0x80);
         }
 }
 

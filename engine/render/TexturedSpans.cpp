@@ -32,26 +32,12 @@ struct Constants {
     __m256i tint, opacity;                          // 16-bit channels, as kRoundingScales
 };
 
-// The texel pairs of four pixels' samples on their top and bottom rows, channels interleaved
-// left/right and made signed: of the pixels (0, 1 | 4, 5) of a group (`Lo`) or (2, 3 | 6, 7)
-// (`Hi`), in the order unpacklo and unpackhi keep.
-struct SampleRows {
-    __m256i top, bottom;
+// A group's texels, two pixels a register: pixels i and i + 4 in register i. For each pixel its
+// four texels (left, right, left below, right below) side by side for each channel, made
+// signed: the texel blocks' layout.
+struct GroupTexels {
+    __m256i of[4];
 };
-enum class Half { Lo, Hi };
-
-// Copies a 16-bit value held in each 32-bit lane to all four 16-bit channels of that pixel, for
-// the pixels unpacklo (spreadLo) or unpackhi (spreadHi) of the same register select.
-STAGE_AVX2_PIECE __m256i spreadLo(__m256i w32)
-{
-    return _mm256_shuffle_epi8(w32, _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5,  //
-                                                     0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
-}
-STAGE_AVX2_PIECE __m256i spreadHi(__m256i w32)
-{
-    return _mm256_shuffle_epi8(w32, _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13,  //
-                                                     8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13));
-}
 
 // a × b / 255 rounded, per 16-bit channel (inputs 0..255): with t = ab + 128, (t + (t >> 8)) >> 8
 // is t × 257 >> 16.
@@ -86,8 +72,8 @@ constexpr RoundingScales findRoundingScales()
 constexpr RoundingScales kRoundingScales = findRoundingScales();
 static_assert(std::all_of(std::begin(kRoundingScales.of), std::end(kRoundingScales.of), [](int16_t m) { return m >= 0; }));
 
-// Reads eight lanes of offsets back from memory, one load each, rather than extracting them lane
-// by lane (twice the work).
+// Sixteen offsets read back from memory, one load each: cheaper than extracting them lane by
+// lane.
 template <typename T>
 STAGE_AVX2_PIECE void storeOffsets(__m256i offsets, T (&at)[8])
 {
@@ -125,26 +111,23 @@ struct TexturePairs {
         storeOffsets(bottom, at.bottom);
     }
 
-    template <Half H>
-    STAGE_AVX2_PIECE SampleRows rows(const Located& at) const
+    STAGE_AVX2_PIECE void fetch(const Located& at, int registers, GroupTexels& texels) const
     {
-        constexpr int a = H == Half::Lo ? 0 : 2;
-        return {load(at.top, a, a + 1, a + 4, a + 5), load(at.bottom, a, a + 1, a + 4, a + 5)};
+        const __m256i channels = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15,  //
+                                                  0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+        for (int i = 0; i < registers; ++i) {
+            const __m256i four = _mm256_inserti128_si256(_mm256_castsi128_si256(load(at.top[i], at.bottom[i])),
+                                                         load(at.top[i + 4], at.bottom[i + 4]), 1);
+            texels.of[i] = _mm256_xor_si256(_mm256_shuffle_epi8(four, channels), _mm256_set1_epi8(static_cast<char>(0x80)));
+        }
     }
 
 private:
+    // The pair at i above the pair at j.
     STAGE_AVX2_PIECE __m128i load(uint32_t i, uint32_t j) const
     {
         __m128d lo = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + i)));
         return _mm_castpd_si128(_mm_loadh_pd(lo, reinterpret_cast<const double*>(base + j)));
-    }
-    // Pairs of pixels (a, b) in the low lane and (c, d) in the high lane, interleaved and signed.
-    STAGE_AVX2_PIECE __m256i load(const uint32_t* at, int a, int b, int c, int d) const
-    {
-        const __m256i channelPairs = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,  //
-                                                      0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
-        __m256i pairs = _mm256_inserti128_si256(_mm256_castsi128_si256(load(at[a], at[b])), load(at[c], at[d]), 1);
-        return _mm256_xor_si256(_mm256_shuffle_epi8(pairs, channelPairs), _mm256_set1_epi8(static_cast<char>(0x80)));
     }
 };
 
@@ -164,39 +147,58 @@ struct BlockPairs {
     {
         __m256i xy = _mm256_blend_epi16(_mm256_srli_epi32(fx, 16), fy, 0xaa);
         xy = _mm256_min_epi16(_mm256_max_epi16(xy, _mm256_set1_epi16(-1)), lastXY);
-        storeOffsets(_mm256_madd_epi16(xy, blockSteps), located.at);
+        // Eight offsets taken out of the register as four 64-bit halves: reading them back
+        // through memory waited on the store.
+        const __m256i offsets = _mm256_madd_epi16(xy, blockSteps);
+        const __m128i lo = _mm256_castsi256_si128(offsets), hi = _mm256_extracti128_si256(offsets, 1);
+        const uint64_t a = _mm_cvtsi128_si64(lo), b = _mm_extract_epi64(lo, 1), c = _mm_cvtsi128_si64(hi), d = _mm_extract_epi64(hi, 1);
+        located.at[0] = static_cast<int32_t>(a), located.at[1] = static_cast<int32_t>(a >> 32);
+        located.at[2] = static_cast<int32_t>(b), located.at[3] = static_cast<int32_t>(b >> 32);
+        located.at[4] = static_cast<int32_t>(c), located.at[5] = static_cast<int32_t>(c >> 32);
+        located.at[6] = static_cast<int32_t>(d), located.at[7] = static_cast<int32_t>(d >> 32);
     }
 
-    // Blocks are [top pair | bottom pair]: pixels 0 and 4, 1 and 5 give (0, 1 | 4, 5).
-    template <Half H>
-    STAGE_AVX2_PIECE SampleRows rows(const Located& located) const
+    STAGE_AVX2_PIECE void fetch(const Located& located, int registers, GroupTexels& texels) const
     {
-        constexpr int a = H == Half::Lo ? 0 : 2;
-        const __m256i first = load(located.at[a], located.at[a + 4]), second = load(located.at[a + 1], located.at[a + 5]);
-        return {_mm256_unpacklo_epi64(first, second), _mm256_unpackhi_epi64(first, second)};
-    }
-
-private:
-    STAGE_AVX2_PIECE __m256i load(int32_t i, int32_t j) const
-    {
-        return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(origin + i))),
-                                       _mm_load_si128(reinterpret_cast<const __m128i*>(origin + j)), 1);
+        for (int i = 0; i < registers; ++i)
+            texels.of[i] = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(origin + located.at[i]))),
+                _mm_load_si128(reinterpret_cast<const __m128i*>(origin + located.at[i + 4])), 1);
     }
 };
 
-// One row of four pixels' texel pairs interpolated across: left × (128 - wx) + right × wx per
-// 16-bit channel, less 16384 (the texels are signed so that a weight of 128 fits a byte).
-STAGE_AVX2_PIECE __m256i acrossPairs(__m256i signedPairs, __m256i weights) { return _mm256_maddubs_epi16(weights, signedPairs); }
-
-// (top × (128 - wy) + bottom × wy) / 16384 truncated, as pixman sums the four weighted texels,
-// from rows made by acrossPairs.
-STAGE_AVX2_PIECE __m256i downRows(__m256i top, __m256i bottom, __m256i wy)
+// Each pixel's bilinear weights as the bytes (128 - wx, wx, 128 - wy, wy) of its 32-bit lane.
+STAGE_AVX2_PIECE __m256i packedWeights(__m256i wx, __m256i wy)
 {
-    __m256i diff = _mm256_sub_epi16(bottom, top);
-    // floor(diff × wy / 128) from the 32-bit product's two halves.
-    __m256i step = _mm256_or_si256(_mm256_slli_epi16(_mm256_mulhi_epi16(diff, wy), 9),
-                                   _mm256_srli_epi16(_mm256_mullo_epi16(diff, wy), 7));
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(top, step), _mm256_set1_epi16(16384)), 7);
+    // 128 + 255 w is the 16-bit pair of bytes (128 - w, w).
+    const __m256i w = _mm256_blend_epi16(wx, _mm256_slli_epi32(wy, 16), 0xaa);
+    return _mm256_add_epi16(_mm256_mullo_epi16(w, _mm256_set1_epi16(255)), _mm256_set1_epi16(128));
+}
+
+// The samples of register I of a group's texels (pixels I and I + 4), less 128, per 32-bit
+// channel: across each row, left × (128 - wx) + right × wx (one multiply-add of bytes), then
+// down, top × (128 - wy) + bottom × wy (one of 16-bit values), / 16384 truncated as pixman sums
+// the four weighted texels. The texels are signed (so that a weight of 128 fits a byte), which
+// takes 128 × 128 × 128 off each sum, and 128 off the sample.
+template <int I>
+STAGE_AVX2_PIECE __m256i sampleTwo(__m256i texels, __m256i weights)
+{
+    constexpr char x0 = 4 * I, x1 = 4 * I + 1, y0 = 4 * I + 2, y1 = 4 * I + 3, none = -128;
+    const __m256i across = _mm256_shuffle_epi8(weights, _mm256_setr_epi8(x0, x1, x0, x1, x0, x1, x0, x1, x0, x1, x0, x1, x0, x1, x0, x1,
+                                                                          x0, x1, x0, x1, x0, x1, x0, x1, x0, x1, x0, x1, x0, x1, x0, x1));
+    const __m256i down = _mm256_shuffle_epi8(weights, _mm256_setr_epi8(y0, none, y1, none, y0, none, y1, none, y0, none, y1, none, y0,
+                                                                        none, y1, none, y0, none, y1, none, y0, none, y1, none, y0, none,
+                                                                        y1, none, y0, none, y1, none));
+    return _mm256_srai_epi32(_mm256_madd_epi16(_mm256_maddubs_epi16(across, texels), down), 14);
+}
+
+// Samples of registers (I, I + 1) as 16-bit channels 0..255: of the group's pixels (0, 1 | 4, 5)
+// for I = 0, (2, 3 | 6, 7) for I = 2.
+template <int I>
+STAGE_AVX2_PIECE __m256i samplesOf(const GroupTexels& texels, __m256i weights)
+{
+    return _mm256_add_epi16(_mm256_packs_epi32(sampleTwo<I>(texels.of[I], weights), sampleTwo<I + 1>(texels.of[I + 1], weights)),
+                            _mm256_set1_epi16(128));
 }
 
 // Samples are 0..255, so tint and opacity each take one rounding multiply (kRoundingScales).
@@ -228,16 +230,12 @@ STAGE_AVX2_PIECE void shadedSamples(const Constants& k, const Texels& texels, __
     const __m256i wy = _mm256_and_si256(_mm256_srai_epi32(fy, 9), k.weightMask);
     typename Texels::Located at;
     texels.locate(fx, fy, wx, at);
-    // Each pixel's byte weights (128 - wx, wx) on every channel, and wy on every channel.
-    const __m256i pairWeights = _mm256_or_si256(_mm256_slli_epi32(wx, 8), _mm256_sub_epi32(_mm256_set1_epi32(128), wx));
-    const SampleRows rowsLo = texels.template rows<Half::Lo>(at);
-    const __m256i acrossLo = spreadLo(pairWeights);
-    lo = shade<Tint, Fade>(downRows(acrossPairs(rowsLo.top, acrossLo), acrossPairs(rowsLo.bottom, acrossLo), spreadLo(wy)), k);
-    if (!Eight)
-        return;
-    const SampleRows rowsHi = texels.template rows<Half::Hi>(at);
-    const __m256i acrossHi = spreadHi(pairWeights);
-    hi = shade<Tint, Fade>(downRows(acrossPairs(rowsHi.top, acrossHi), acrossPairs(rowsHi.bottom, acrossHi), spreadHi(wy)), k);
+    const __m256i weights = packedWeights(wx, wy);
+    GroupTexels group;
+    texels.fetch(at, Eight ? 4 : 2, group);
+    lo = shade<Tint, Fade>(samplesOf<0>(group, weights), k);
+    if (Eight)
+        hi = shade<Tint, Fade>(samplesOf<2>(group, weights), k);
 }
 
 // Eight destination pixels `d` with the samples at (fx, fy) blended on.
@@ -260,7 +258,7 @@ STAGE_AVX2_PIECE __m128i packFour(__m256i v) { return _mm256_castsi256_si128(_mm
 template <bool Tint, bool Fade, SpanBlend Blend, typename Texels>
 STAGE_AVX2_PIECE __m128i blendFour(const Constants& k, const Texels& texels, __m256i fx, __m256i fy, __m128i d)
 {
-    __m256i lo, unused;
+    __m256i lo, unused{};
     shadedSamples<Tint, Fade, false>(k, texels, fx, fy, lo, unused);
     if (Blend == SpanBlend::Add)
         return _mm_adds_epu8(packFour(lo), d);
