@@ -390,9 +390,9 @@ void Renderer::Impl::drawBatched(const QuadCommand& quad, const std::optional<Pl
         ++stats.skipped;
         return;
     }
-    SpanRun::Quad q{placed->place, placed->transform, {quad.color, quad.opacity, span.blend, quad.sampling}, {}, 0};
-    q.cutCount = spanCuts(quad, placed->place, span.visible, q.cuts);
-    spanRun.add(q);
+    std::array<HalfPlane, 8> cuts;
+    const int cutCount = spanCuts(quad, placed->place, span.visible, cuts);
+    spanRun.add({placed->place, placed->transform, {quad.color, quad.opacity, span.blend, quad.sampling}}, std::span(cuts.data(), cutCount));
 }
 
 void Renderer::Impl::drawSpanRun(const SpanTexels& span, const Destination& d, Stats& stats)
@@ -411,7 +411,7 @@ void Renderer::Impl::drawSpanRun(const SpanTexels& span, const Destination& d, S
         work.extents = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
         for (size_t i = 0; i < quads.size(); ++i) {
             const SpanRun::Quad& q = quads[i];
-            const CoveredPixels covered = cover(q.place, d, work.scratch, std::span(q.cuts.data(), q.cutCount), bands[b]);
+            const CoveredPixels covered = cover(q.place, d, work.scratch, spanRun.cutsOf(q), bands[b]);
             if (covered.empty())
                 continue;
             work.drawn[i] = true;

@@ -131,20 +131,26 @@ private:
     int _count = 0;
 };
 
-// firstCentreAtOrAfter of two values, in the low two lanes.
-__m128i firstCentresAtOrAfter(__m128d v)
+// firstCentreAtOrAfter of two values, in the low two lanes, kept in [lo, hi] (less ½: whole
+// numbers plus ½).
+__m128i firstCentresAtOrAfter(__m128d v, __m128d lo, __m128d hi)
 {
-    const __m128d t = _mm_min_pd(_mm_max_pd(_mm_sub_pd(v, _mm_set1_pd(0.5)), _mm_set1_pd(-2e9)), _mm_set1_pd(2e9));
+    const __m128d t = _mm_sub_pd(_mm_min_pd(_mm_max_pd(v, lo), hi), _mm_set1_pd(0.5));
     const __m128i truncated = _mm_cvttpd_epi32(t);
     const __m128i below = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmplt_pd(_mm_cvtepi32_pd(truncated), t)), _MM_SHUFFLE(3, 3, 2, 0));
     return _mm_sub_epi32(truncated, below);
 }
 
-// Boxes of the pixels whose centres lie inside the quad with these corners (in order around it),
-// rows [rowBegin, rowEnd), one box a row.
-void turnedSpans(const QuadCorners& c, int rowBegin, int rowEnd, std::vector<pixman_box32_t>& boxes)
+// Boxes of the pixels whose centres lie inside the quad with these corners (in order around it)
+// and inside the columns [xLo, xHi), rows [rowBegin, rowEnd), one box a row, moved by (dx, dy),
+// into `out` (room for a box a row and one more); how many, and their extents.
+struct Spans {
+    size_t count = 0;
+    pixman_box32_t extents{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+};
+Spans turnedSpans(const QuadCorners& c, int rowBegin, int rowEnd, int xLo, int xHi, int dx, int dy, pixman_box32_t* out)
 {
-    boxes.clear();
+    Spans spans;
     int top = 0, bottom = 0;
     for (int i = 1; i < 4; ++i) {
         top = c.y[i] < c.y[top] ? i : top;
@@ -153,16 +159,17 @@ void turnedSpans(const QuadCorners& c, int rowBegin, int rowEnd, std::vector<pix
     rowBegin = std::max(rowBegin, firstCentreAtOrAfter(c.y[top]));
     rowEnd = std::min(rowEnd, firstCentreAtOrAfter(c.y[bottom]));
     if (rowBegin >= rowEnd)
-        return;
+        return spans;
     const Side forward(c, top, bottom, 1), backward(c, top, bottom, -1);
     // The side that is further left halfway down is the left one.
     const double middle = (c.y[top] + c.y[bottom]) / 2;
     const bool forwardIsLeft = forward.at(middle) < backward.at(middle);
     const Side& left = forwardIsLeft ? forward : backward;
     const Side& right = forwardIsLeft ? backward : forward;
-    // Room for a pair of rows past the last.
-    boxes.resize(rowEnd - rowBegin + 1);
+    // Clamping before the rounding up is the same as after it, the bounds being whole.
+    const __m128d lo = _mm_set1_pd(xLo + 0.5), hi = _mm_set1_pd(xHi + 0.5);
     size_t count = 0;
+    int minX = INT32_MAX, maxX = INT32_MIN;
     // Rows in stretches where both sides stay on one edge each, so no row picks its edges.
     for (int row = rowBegin; row < rowEnd;) {
         const double y = row + 0.5;
@@ -171,17 +178,22 @@ void turnedSpans(const QuadCorners& c, int rowBegin, int rowEnd, std::vector<pix
         for (; row < end; row += 2) {
             const __m128d yc = _mm_add_pd(_mm_cvtepi32_pd(_mm_setr_epi32(row, row + 1, 0, 0)), _mm_set1_pd(0.5));
             alignas(16) int32_t x1[4], x2[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(x1), firstCentresAtOrAfter(left.on(l, yc)));
-            _mm_store_si128(reinterpret_cast<__m128i*>(x2), firstCentresAtOrAfter(right.on(r, yc)));
+            _mm_store_si128(reinterpret_cast<__m128i*>(x1), firstCentresAtOrAfter(left.on(l, yc), lo, hi));
+            _mm_store_si128(reinterpret_cast<__m128i*>(x2), firstCentresAtOrAfter(right.on(r, yc), lo, hi));
             // Rows the quad only touches between pixel centres are left out.
-            boxes[count] = {x1[0], row, x2[0], row + 1};
-            count += x1[0] < x2[0];
-            boxes[count] = {x1[1], row + 1, x2[1], row + 2};
-            count += x1[1] < x2[1] && row + 1 < end;
+            const bool first = x1[0] < x2[0], second = x1[1] < x2[1] && row + 1 < end;
+            out[count] = {x1[0] + dx, row + dy, x2[0] + dx, row + 1 + dy};
+            count += first;
+            out[count] = {x1[1] + dx, row + 1 + dy, x2[1] + dx, row + 2 + dy};
+            count += second;
+            minX = std::min({minX, first ? x1[0] : INT32_MAX, second ? x1[1] : INT32_MAX});
+            maxX = std::max({maxX, first ? x2[0] : INT32_MIN, second ? x2[1] : INT32_MIN});
         }
         row = end;
     }
-    boxes.resize(count);
+    if (count)
+        spans = {count, {minX + dx, out[0].y1, maxX + dx, out[count - 1].y2}};
+    return spans;
 }
 
 }  // namespace
@@ -195,23 +207,40 @@ std::vector<pixman_box32_t> QuadPlacement::coverage(int rowBegin, int rowEnd) co
 
 void QuadPlacement::coverage(int rowBegin, int rowEnd, std::vector<pixman_box32_t>& boxes) const
 {
-    boxes.clear();
+    constexpr int kFar = 2'000'000'000;
+    boxes.resize(spans(rowBegin, rowEnd, -kFar, kFar, 0, 0, boxes).count);
+}
+
+QuadPlacement::Within QuadPlacement::coverageWithin(const pixman_box32_t& limit, std::vector<pixman_box32_t>& boxes) const
+{
+    return spans(limit.y1 - anchorY, limit.y2 - anchorY, limit.x1 - anchorX, limit.x2 - anchorX, anchorX, anchorY, boxes);
+}
+
+QuadPlacement::Within QuadPlacement::spans(int rowBegin, int rowEnd, int xLo, int xHi, int dx, int dy,
+                                           std::vector<pixman_box32_t>& boxes) const
+{
     if (degenerate())
-        return;
+        return {};
     const QuadCorners& c = corners;
     rowBegin = std::max(rowBegin, firstCentreAtOrAfter(c.minY));
     rowEnd = std::min(rowEnd, firstCentreAtOrAfter(c.maxY));
     if (rowBegin >= rowEnd)
-        return;
+        return {};
+    // Room for a box a row and a pair of rows past the last; grown only, never cleared.
+    const size_t room = static_cast<size_t>(rowEnd - rowBegin) + 2;
+    if (boxes.size() < room)
+        boxes.resize(room);
     const Affine& m = toPixels;
     if ((m.b == 0 && m.c == 0) || (m.a == 0 && m.d == 0)) {
-        int x1 = firstCentreAtOrAfter(c.minX), x2 = firstCentreAtOrAfter(c.maxX);
-        if (x1 < x2)
-            boxes.push_back({x1, rowBegin, x2, rowEnd});
-        return;
+        const int x1 = std::clamp(firstCentreAtOrAfter(c.minX), xLo, xHi), x2 = std::clamp(firstCentreAtOrAfter(c.maxX), xLo, xHi);
+        if (x1 >= x2)
+            return {};
+        boxes[0] = {x1 + dx, rowBegin + dy, x2 + dx, rowEnd + dy};
+        return {1, boxes[0]};
     }
     // A turned or skewed quad: one span a row.
-    turnedSpans(c, rowBegin, rowEnd, boxes);
+    const Spans found = turnedSpans(c, rowBegin, rowEnd, xLo, xHi, dx, dy, boxes.data());
+    return {found.count, found.extents};
 }
 
 void QuadPlacement::coverage(std::span<const HalfPlane> cuts, int rowBegin, int rowEnd, CutCoverage& out) const

@@ -105,12 +105,13 @@ CoveredPixels Renderer::Impl::cover(const QuadPlacement& place, const Destinatio
     limit.y1 = std::max(limit.y1, rows.begin), limit.y2 = std::min(limit.y2, rows.end);
     if (place.degenerate() || !overlaps(place.bounds(), limit))
         return {};
+    if (cuts.empty()) {
+        const QuadPlacement::Within within = place.coverageWithin(limit, scratch.boxes);
+        return {std::span(scratch.boxes.data(), within.count), {}, within.extents};
+    }
     const int rowBegin = limit.y1 - place.anchorY, rowEnd = limit.y2 - place.anchorY;
-    std::vector<pixman_box32_t>& boxes = cuts.empty() ? scratch.boxes : scratch.cutCoverage.boxes;
-    if (cuts.empty())
-        place.coverage(rowBegin, rowEnd, boxes);
-    else
-        place.coverage(cuts, rowBegin, rowEnd, scratch.cutCoverage);
+    std::vector<pixman_box32_t>& boxes = scratch.cutCoverage.boxes;
+    place.coverage(cuts, rowBegin, rowEnd, scratch.cutCoverage);
     std::vector<int32_t>& starts = scratch.cutCoverage.spanStarts;
     pixman_box32_t extents{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     size_t kept = 0;
@@ -121,11 +122,10 @@ CoveredPixels Renderer::Impl::cover(const QuadPlacement& place, const Destinatio
         if (box.x1 >= box.x2)
             continue;
         extents = unite(extents, box);
-        if (!cuts.empty())
-            starts[kept] = std::max(starts[i] + place.anchorX, limit.x1);
+        starts[kept] = std::max(starts[i] + place.anchorX, limit.x1);
         boxes[kept++] = box;
     }
-    return {std::span(boxes.data(), kept), cuts.empty() ? std::span<const int32_t>() : std::span(starts.data(), kept), extents};
+    return {std::span(boxes.data(), kept), std::span(starts.data(), kept), extents};
 }
 
 bool Renderer::Impl::mayShow(const QuadPlacement& place, const Destination& d) const

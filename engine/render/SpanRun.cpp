@@ -9,15 +9,19 @@ namespace {
 double areaOf(const QuadPlacement& place) { return std::fabs(place.toPixels.determinant()) * place.width * place.height; }
 }  // namespace
 
-void SpanRun::add(const Quad& quad)
+void SpanRun::add(const Quad& quad, std::span<const HalfPlane> cuts)
 {
     _quads.push_back(quad);
+    _quads.back().firstCut = static_cast<uint32_t>(_cuts.size());
+    _quads.back().cutCount = static_cast<uint32_t>(cuts.size());
+    _cuts.insert(_cuts.end(), cuts.begin(), cuts.end());
     _pixels += areaOf(quad.place);
 }
 
 void SpanRun::clear()
 {
     _quads.clear();
+    _cuts.clear();
     _pixels = 0;
 }
 

@@ -8,8 +8,8 @@
 
 #include <pixman.h>
 
-#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace stage {
@@ -20,11 +20,12 @@ public:
         QuadPlacement place;
         pixman_transform_t transform;  // target pixels (relative to the anchor) to texels
         SpanShading shading;
-        std::array<HalfPlane, 8> cuts;  // where its texels can show, in quad space
-        int cutCount = 0;
+        uint32_t firstCut = 0, cutCount = 0;  // of cuts()
     };
 
-    void add(const Quad& quad);
+    // `cuts`: where the quad's texels can show, in quad space (most quads have none).
+    void add(const Quad& quad, std::span<const HalfPlane> cuts);
+    std::span<const HalfPlane> cutsOf(const Quad& quad) const { return std::span(_cuts).subspan(quad.firstCut, quad.cutCount); }
     void clear();
     bool empty() const { return _quads.empty(); }
     const std::vector<Quad>& quads() const { return _quads; }
@@ -36,6 +37,7 @@ public:
 
 private:
     std::vector<Quad> _quads;
+    std::vector<HalfPlane> _cuts;
     double _pixels = 0;
 };
 
