@@ -322,26 +322,6 @@ struct Job {
     RowBand band;
 };
 
-// Destination rows of small quads are apart in memory and too short for the hardware to guess
-// the next: asks for the span two rows on while this one is drawn.
-inline void prefetchAhead(const Surface& dest, std::span<const pixman_box32_t> boxes, size_t b, int y)
-{
-    constexpr int kAhead = 2;
-    const pixman_box32_t* next = &boxes[b];
-    int row = y + kAhead;
-    if (row >= next->y2) {
-        if (b + kAhead >= boxes.size())
-            return;
-        next = &boxes[b + kAhead];
-        row = next->y1;
-    }
-    if (next->x2 - next->x1 > 48)
-        return;  // long spans the hardware streams by itself
-    _mm_prefetch(reinterpret_cast<const char*>(dest.row(row) + next->x1), _MM_HINT_T0);
-    _mm_prefetch(reinterpret_cast<const char*>(dest.row(row) + (next->x1 + next->x2) / 2), _MM_HINT_T0);
-    _mm_prefetch(reinterpret_cast<const char*>(dest.row(row) + next->x2 - 1), _MM_HINT_T0);
-}
-
 // One coordinate of the fixed-point sample position at a span's first pixel, as pixman finds it:
 // rounded from the transform at the centre of pixel (x, y), then stepped (wrapping) `skipped`
 // pixels along the row. Centres lie at whole pixels plus ½, so the rounding adds the same
@@ -381,7 +361,6 @@ STAGE_AVX2 void drawBoxes(const Job& job, const Texels& texels)
         const pixman_box32_t& box = job.boxes[b];
         const int y1 = std::max(box.y1, job.band.begin), y2 = std::min(box.y2, job.band.end);
         for (int y = y1; y < y2; ++y) {
-            prefetchAhead(*job.dest, job.boxes, b, y);
             const int start = job.spanStarts.empty() ? box.x1 : job.spanStarts[b];
             const int32_t ux = origin[0].at(start + job.dx, y + job.dy, box.x1 - start);
             const int32_t uy = origin[1].at(start + job.dx, y + job.dy, box.x1 - start);
