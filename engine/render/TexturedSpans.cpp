@@ -27,6 +27,7 @@ struct Shades {
 // What every group of eight pixels of a quad uses, in registers.
 struct Constants {
     __m256i weightMask;                             // 0x7f: bilinear; 0: nearest (the left/top texel of each pair)
+    __m256i weightPairMask;                         // the same in both 16-bit halves
     __m256i laneStepX, laneStepY, stepX8, stepY8;  // position of lane i past the first; the step over eight pixels
     __m256i fourStepX, fourStepY;                   // from lanes (0, 1, 4, 5) to the next four pixels
     __m256i tint, opacity;                          // 16-bit channels, as kRoundingScales
@@ -83,6 +84,7 @@ STAGE_AVX2_PIECE void storeOffsets(__m256i offsets, T (&at)[8])
 
 // Texel pairs straight from the texture: each pixel's pairs on its two rows by two 64-bit loads.
 struct TexturePairs {
+    static constexpr bool kMovesWeights = true;  // at the texture's edges
     const uint32_t* base;
     __m256i lastPair, maxY, stride;
 
@@ -134,6 +136,7 @@ private:
 // Texel pairs from the area's blocks: both of a pixel's pairs by one 16-byte load, edges already
 // clamped in the blocks.
 struct BlockPairs {
+    static constexpr bool kMovesWeights = false;
     const uint8_t* origin;
     __m256i lastXY, blockSteps;  // 16-bit pairs (x, y): the last block; the bytes from one block to the next
 
@@ -143,7 +146,7 @@ struct BlockPairs {
 
     // The whole texel positions are the high halves of (fx, fy): clamped and scaled as 16-bit
     // pairs, their block's offset is one multiply-add.
-    STAGE_AVX2_PIECE void locate(__m256i fx, __m256i fy, __m256i&, Located& located) const
+    STAGE_AVX2_PIECE void locate(__m256i fx, __m256i fy, Located& located) const
     {
         __m256i xy = _mm256_blend_epi16(_mm256_srli_epi32(fx, 16), fy, 0xaa);
         xy = _mm256_min_epi16(_mm256_max_epi16(xy, _mm256_set1_epi16(-1)), lastXY);
@@ -167,11 +170,10 @@ struct BlockPairs {
     }
 };
 
-// Each pixel's bilinear weights as the bytes (128 - wx, wx, 128 - wy, wy) of its 32-bit lane.
-STAGE_AVX2_PIECE __m256i packedWeights(__m256i wx, __m256i wy)
+// Each pixel's bilinear weights as the bytes (128 - wx, wx, 128 - wy, wy) of its 32-bit lane,
+// from wx and wy as the two 16-bit halves: 128 + 255 w is the pair of bytes (128 - w, w).
+STAGE_AVX2_PIECE __m256i packedWeights(__m256i w)
 {
-    // 128 + 255 w is the 16-bit pair of bytes (128 - w, w).
-    const __m256i w = _mm256_blend_epi16(wx, _mm256_slli_epi32(wy, 16), 0xaa);
     return _mm256_add_epi16(_mm256_mullo_epi16(w, _mm256_set1_epi16(255)), _mm256_set1_epi16(128));
 }
 
@@ -226,11 +228,19 @@ STAGE_AVX2_PIECE __m256i over(__m256i s, __m256i d)
 template <bool Tint, bool Fade, bool Eight, typename Texels>
 STAGE_AVX2_PIECE void shadedSamples(const Constants& k, const Texels& texels, __m256i fx, __m256i fy, __m256i& lo, __m256i& hi)
 {
-    __m256i wx = _mm256_and_si256(_mm256_srai_epi32(fx, 9), k.weightMask);
-    const __m256i wy = _mm256_and_si256(_mm256_srai_epi32(fy, 9), k.weightMask);
     typename Texels::Located at;
-    texels.locate(fx, fy, wx, at);
-    const __m256i weights = packedWeights(wx, wy);
+    __m256i weights;
+    if constexpr (Texels::kMovesWeights) {
+        __m256i wx = _mm256_and_si256(_mm256_srai_epi32(fx, 9), k.weightMask);
+        const __m256i wy = _mm256_and_si256(_mm256_srai_epi32(fy, 9), k.weightMask);
+        texels.locate(fx, fy, wx, at);
+        weights = packedWeights(_mm256_blend_epi16(wx, _mm256_slli_epi32(wy, 16), 0xaa));
+    } else {
+        // wx and wy are bits 9 to 15 of the positions, moved straight into the two halves.
+        texels.locate(fx, fy, at);
+        weights = packedWeights(
+            _mm256_and_si256(_mm256_blend_epi16(_mm256_srli_epi32(fx, 9), _mm256_slli_epi32(fy, 7), 0xaa), k.weightPairMask));
+    }
     GroupTexels group;
     texels.fetch(at, Eight ? 4 : 2, group);
     lo = shade<Tint, Fade>(samplesOf<0>(group, weights), k);
@@ -347,6 +357,7 @@ STAGE_AVX2 void drawBoxes(const Job& job, const Texels& texels)
     const auto& m = job.transform->matrix;
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), fourSteps = _mm256_setr_epi32(0, 0, 0, 0, -2, -2, -2, -2);
     const Constants k{_mm256_set1_epi32(job.weightMask),
+                      _mm256_set1_epi32(job.weightMask * 0x10001),
                       _mm256_mullo_epi32(lanes, _mm256_set1_epi32(m[0][0])),
                       _mm256_mullo_epi32(lanes, _mm256_set1_epi32(m[1][0])),
                       _mm256_set1_epi32(m[0][0] * 8),
