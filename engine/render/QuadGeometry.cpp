@@ -88,6 +88,7 @@ class Side {
 public:
     Side(const QuadCorners& c, int top, int bottom, int direction)
     {
+        _edges[0] = {};  // read as the only edge of a side with none (top and bottom corners alike)
         for (int at = top; at != bottom; at = (at + direction) & 3) {
             const int next = (at + direction) & 3;
             const double dy = c.y[next] - c.y[at];
@@ -114,20 +115,19 @@ public:
     {
         if (e + 1 >= _count)
             return std::numeric_limits<int>::max();
-        const double end = _edges[e].yEnd;
-        int row = static_cast<int>(std::floor(std::clamp(end - 0.5, -2e9, 2e9))) + 1;
-        while (row - 1 + 0.5 > end)
-            --row;
-        while (!(row + 0.5 > end))
-            ++row;
-        return row;
+        // Row k = floor(end) has its centre past the end when k + ½ > end, else row k + 1 is
+        // the first (k - ½ <= end < k + 1 + ½); every step is exact.
+        const double end = std::clamp(_edges[e].yEnd, -2e9, 2e9);
+        const int truncated = static_cast<int>(end);
+        const int k = truncated - (truncated > end);
+        return k + (k + 0.5 <= end);
     }
 
 private:
     struct Edge {
         double x0, y0, slope, yEnd;
     };
-    Edge _edges[3]{};
+    Edge _edges[3];  // the first _count of them
     int _count = 0;
 };
 
