@@ -29,9 +29,9 @@ public:
     // Moves `node` under `parent` without moving it on screen; its actions keep running.
     static void reAddNode(stage::Node* node, stage::Node* parent);
     // `visitor` on the node, then depth first on every descendant in child order.
+    static void visitAllNode(stage::Node* node, const std::function<void(stage::Node*)>& visitor);
     // The direct children of `parent` named `name`, in child order; none without a parent.
     static std::vector<stage::Node*> childrenNamed(stage::Node* parent, const std::string& name);
-    static void visitAllNode(stage::Node* node, const std::function<void(stage::Node*)>& visitor);
     // The numbers between the delimiter characters; empty pieces are skipped, others that are not
     // numbers give 0.
     static std::vector<int> stringToInt(const std::string& text, const std::string& delimiters);

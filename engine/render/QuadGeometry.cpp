@@ -144,13 +144,9 @@ __m128i firstCentresAtOrAfter(__m128d v, __m128d lo, __m128d hi)
 // Boxes of the pixels whose centres lie inside the quad with these corners (in order around it)
 // and inside the columns [xLo, xHi), rows [rowBegin, rowEnd), one box a row, moved by (dx, dy),
 // into `out` (room for a box a row and one more); how many, and their extents.
-struct Spans {
-    size_t count = 0;
-    pixman_box32_t extents{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-};
-Spans turnedSpans(const QuadCorners& c, int rowBegin, int rowEnd, int xLo, int xHi, int dx, int dy, pixman_box32_t* out)
+QuadPlacement::Within turnedSpans(const QuadCorners& c, int rowBegin, int rowEnd, int xLo, int xHi, int dx, int dy,
+                                  pixman_box32_t* out)
 {
-    Spans spans;
     int top = 0, bottom = 0;
     for (int i = 1; i < 4; ++i) {
         top = c.y[i] < c.y[top] ? i : top;
@@ -159,7 +155,7 @@ Spans turnedSpans(const QuadCorners& c, int rowBegin, int rowEnd, int xLo, int x
     rowBegin = std::max(rowBegin, firstCentreAtOrAfter(c.y[top]));
     rowEnd = std::min(rowEnd, firstCentreAtOrAfter(c.y[bottom]));
     if (rowBegin >= rowEnd)
-        return spans;
+        return {};
     const Side forward(c, top, bottom, 1), backward(c, top, bottom, -1);
     // The side that is further left halfway down is the left one.
     const double middle = (c.y[top] + c.y[bottom]) / 2;
@@ -191,9 +187,9 @@ Spans turnedSpans(const QuadCorners& c, int rowBegin, int rowEnd, int xLo, int x
         }
         row = end;
     }
-    if (count)
-        spans = {count, {minX + dx, out[0].y1, maxX + dx, out[count - 1].y2}};
-    return spans;
+    if (count == 0)
+        return {};
+    return {count, {minX + dx, out[0].y1, maxX + dx, out[count - 1].y2}};
 }
 
 }  // namespace
@@ -226,8 +222,8 @@ QuadPlacement::Within QuadPlacement::spans(int rowBegin, int rowEnd, int xLo, in
     rowEnd = std::min(rowEnd, firstCentreAtOrAfter(c.maxY));
     if (rowBegin >= rowEnd)
         return {};
-    // Room for a box a row and a pair of rows past the last; grown only, never cleared.
-    const size_t room = static_cast<size_t>(rowEnd - rowBegin) + 2;
+    // Room for a box a row and one more (turnedSpans writes rows in pairs); grown only, never cleared.
+    const size_t room = static_cast<size_t>(rowEnd - rowBegin) + 1;
     if (boxes.size() < room)
         boxes.resize(room);
     const Affine& m = toPixels;
@@ -239,8 +235,7 @@ QuadPlacement::Within QuadPlacement::spans(int rowBegin, int rowEnd, int xLo, in
         return {1, boxes[0]};
     }
     // A turned or skewed quad: one span a row.
-    const Spans found = turnedSpans(c, rowBegin, rowEnd, xLo, xHi, dx, dy, boxes.data());
-    return {found.count, found.extents};
+    return turnedSpans(c, rowBegin, rowEnd, xLo, xHi, dx, dy, boxes.data());
 }
 
 void QuadPlacement::coverage(std::span<const HalfPlane> cuts, int rowBegin, int rowEnd, CutCoverage& out) const

@@ -103,7 +103,8 @@ CoveredPixels Renderer::Impl::cover(const QuadPlacement& place, const Destinatio
         limit = {std::max(limit.x1, clip.x1), std::max(limit.y1, clip.y1), std::min(limit.x2, clip.x2), std::min(limit.y2, clip.y2)};
     }
     limit.y1 = std::max(limit.y1, rows.begin), limit.y2 = std::min(limit.y2, rows.end);
-    if (place.degenerate() || !overlaps(place.bounds(), limit))
+    // A degenerate quad covers nothing: its coverage says so.
+    if (!overlaps(place.bounds(), limit))
         return {};
     if (cuts.empty()) {
         const QuadPlacement::Within within = place.coverageWithin(limit, scratch.boxes);

@@ -73,8 +73,8 @@ constexpr RoundingScales findRoundingScales()
 constexpr RoundingScales kRoundingScales = findRoundingScales();
 static_assert(std::all_of(std::begin(kRoundingScales.of), std::end(kRoundingScales.of), [](int16_t m) { return m >= 0; }));
 
-// Sixteen offsets read back from memory, one load each: cheaper than extracting them lane by
-// lane.
+// Eight lanes of offsets stored, to be read back one load each: for the sixteen offsets of the
+// texture's own pairs, cheaper than taking them out of the registers.
 template <typename T>
 STAGE_AVX2_PIECE void storeOffsets(__m256i offsets, T (&at)[8])
 {
