@@ -120,10 +120,6 @@ std::unique_ptr<TransformedCopies::Copy> copyOf(const QuadCommand& quad, const Q
     return buildCopy(place, source.get(), opacityMask(quad.opacity).get());
 }
 
-// Quads narrower than this (pixels) are drawn whole: finding their transparent parts costs more
-// than sampling them.
-constexpr int kMinCutWidth = 64;
-
 // Span runs covering fewer pixels are drawn on one thread, and batches of fewer quads placed on
 // one: waking the others would cost more.
 constexpr int64_t kMinPixelsForBands = 32 * 1024;
@@ -207,22 +203,17 @@ bool Renderer::Impl::drawWithSpans(const QuadCommand& quad, const PlacedQuad& pl
         return true;
     }
     std::array<HalfPlane, 8> cuts;
-    const int cutCount = spanCuts(quad, placed.place, visible, cuts);
+    const int cutCount = spanCuts(quad, visible, cuts);
     const CoveredPixels covered = cover(placed.place, d, scratch, std::span(cuts.data(), cutCount));
     if (beginDrawing(d, covered, stats))
         drawTexturedSpans(texels, placed.transform, -placed.place.anchorX, -placed.place.anchorY,
-                          {quad.color, quad.opacity, *blend, quad.sampling}, *d.surface, covered.boxes, covered.spanStarts);
+                          {quad.color, quad.opacity, *blend, quad.sampling}, *d.surface, covered.boxes);
     return true;
 }
 
-int Renderer::Impl::spanCuts(const QuadCommand& quad, const QuadPlacement& place, const VisiblePart& visible,
-                             std::array<HalfPlane, 8>& cuts)
+int Renderer::Impl::spanCuts(const QuadCommand& quad, const VisiblePart& visible, std::array<HalfPlane, 8>& cuts)
 {
-    // Where the texels are transparent these blends change nothing: those pixels are left out,
-    // when rows are long enough for that to pay for working out where they are.
-    const pixman_box32_t bounds = place.bounds();
-    if (bounds.x2 - bounds.x1 < kMinCutWidth)
-        return 0;
+    // Where the texels are transparent these blends change nothing: those pixels are left out.
     const Affine toTexture = quadToTexture(quad);
     for (int i = 0; i < visible.cutCount; ++i)
         cuts[i] = visible.cuts[i].pulledBack(toTexture);
@@ -391,7 +382,7 @@ void Renderer::Impl::drawBatched(const QuadCommand& quad, const std::optional<Pl
         return;
     }
     std::array<HalfPlane, 8> cuts;
-    const int cutCount = spanCuts(quad, placed->place, span.visible, cuts);
+    const int cutCount = spanCuts(quad, span.visible, cuts);
     spanRun.add({placed->place, placed->transform, {quad.color, quad.opacity, span.blend, quad.sampling}}, std::span(cuts.data(), cutCount));
 }
 
@@ -416,8 +407,8 @@ void Renderer::Impl::drawSpanRun(const SpanTexels& span, const Destination& d, S
                 continue;
             work.drawn[i] = true;
             work.extents = unite(work.extents, covered.extents);
-            drawTexturedSpans(span.texels, q.transform, -q.place.anchorX, -q.place.anchorY, q.shading, *d.surface, covered.boxes,
-                              covered.spanStarts);
+            drawTexturedSpans(span.texels, q.transform, -q.place.anchorX, -q.place.anchorY, q.shading, *d.surface,
+                              covered.boxes);
         }
     };
     if (bands.size() > 1) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace stage {
 
@@ -82,6 +83,17 @@ int firstCentreAtOrAfter(double v)
     return truncated + (truncated < t);
 }
 
+// The line x = x0 + (y - y0)·slope.
+struct Line {
+    double x0, y0, slope;  // no initialisers, so that arrays of them are not cleared
+    double at(double y) const { return x0 + (y - y0) * slope; }
+    // The same for two values, with the same arithmetic.
+    __m128d at(__m128d y) const
+    {
+        return _mm_add_pd(_mm_set1_pd(x0), _mm_mul_pd(_mm_sub_pd(y, _mm_set1_pd(y0)), _mm_set1_pd(slope)));
+    }
+};
+
 // One side of a quad from its top corner down to its bottom one: at most three edges. Where it
 // crosses the line y (inside the quad's rows) is on the first edge that reaches down to y.
 class Side {
@@ -92,7 +104,7 @@ public:
         for (int at = top; at != bottom; at = (at + direction) & 3) {
             const int next = (at + direction) & 3;
             const double dy = c.y[next] - c.y[at];
-            _edges[_count++] = {c.x[at], c.y[at], dy > 0 ? (c.x[next] - c.x[at]) / dy : 0, c.y[next]};
+            _edges[_count++] = {{c.x[at], c.y[at], dy > 0 ? (c.x[next] - c.x[at]) / dy : 0}, c.y[next]};
         }
     }
     int edgeAt(double y) const
@@ -102,14 +114,8 @@ public:
             ++e;
         return e;
     }
-    double at(double y) const { return on(edgeAt(y), y); }
-    double on(int e, double y) const { return _edges[e].x0 + (y - _edges[e].y0) * _edges[e].slope; }
-    // The same for two values, with the same arithmetic.
-    __m128d on(int e, __m128d y) const
-    {
-        const Edge& edge = _edges[e];
-        return _mm_add_pd(_mm_set1_pd(edge.x0), _mm_mul_pd(_mm_sub_pd(y, _mm_set1_pd(edge.y0)), _mm_set1_pd(edge.slope)));
-    }
+    double at(double y) const { return edge(edgeAt(y)).at(y); }
+    const Line& edge(int e) const { return _edges[e].line; }
     // The first row whose centre edgeAt puts past edge e (INT_MAX when none does).
     int firstRowPast(int e) const
     {
@@ -125,7 +131,8 @@ public:
 
 private:
     struct Edge {
-        double x0, y0, slope, yEnd;
+        Line line;
+        double yEnd;
     };
     Edge _edges[3];  // the first _count of them
     int _count = 0;
@@ -141,41 +148,104 @@ __m128i firstCentresAtOrAfter(__m128d v, __m128d lo, __m128d hi)
     return _mm_sub_epi32(truncated, below);
 }
 
-// Boxes of the pixels whose centres lie inside the quad with these corners (in order around it)
-// and inside the columns [xLo, xHi), rows [rowBegin, rowEnd), one box a row, moved by (dx, dy),
-// into `out` (room for a box a row and one more); how many, and their extents.
-QuadPlacement::Within turnedSpans(const QuadCorners& c, int rowBegin, int rowEnd, int xLo, int xHi, int dx, int dy,
-                                  pixman_box32_t* out)
-{
-    int top = 0, bottom = 0;
-    for (int i = 1; i < 4; ++i) {
-        top = c.y[i] < c.y[top] ? i : top;
-        bottom = c.y[i] > c.y[bottom] ? i : bottom;
+// Cuts as they bound the rows of pixels (relative to the anchor): on the row through y, a left
+// cut keeps x >= its line, a right one x <= it; cuts along the rows keep whole rows or none.
+struct RowCuts {
+    Line lefts[8], rights[8];
+    int leftCount = 0, rightCount = 0;
+    int rowBegin = INT32_MIN, rowEnd = INT32_MAX;
+
+    RowCuts(std::span<const HalfPlane> cuts, const Affine& toPixels)
+    {
+        const Affine toQuad = toPixels.inverse();
+        for (const HalfPlane& quadCut : cuts.first(std::min<size_t>(cuts.size(), 8))) {
+            const HalfPlane h = quadCut.pulledBack(toQuad);
+            if (std::fabs(h.a) > 1e-9 * std::fabs(h.b)) {
+                (h.a > 0 ? rights[rightCount++] : lefts[leftCount++]) = {h.c / h.a, 0, -h.b / h.a};
+            } else if (h.b > 0) {  // rows whose centre y has b·y <= c
+                rowEnd = std::min(rowEnd, firstCentreAtOrAfter(h.c / h.b));
+            } else if (h.b < 0) {
+                rowBegin = std::max(rowBegin, firstCentreAtOrAfter(h.c / h.b));
+            } else if (h.c < 0) {
+                rowEnd = rowBegin;  // keeps nothing
+            }
+        }
     }
-    rowBegin = std::max(rowBegin, firstCentreAtOrAfter(c.y[top]));
-    rowEnd = std::min(rowEnd, firstCentreAtOrAfter(c.y[bottom]));
-    if (rowBegin >= rowEnd)
-        return {};
-    const Side forward(c, top, bottom, 1), backward(c, top, bottom, -1);
-    // The side that is further left halfway down is the left one.
-    const double middle = (c.y[top] + c.y[bottom]) / 2;
-    const bool forwardIsLeft = forward.at(middle) < backward.at(middle);
-    const Side& left = forwardIsLeft ? forward : backward;
-    const Side& right = forwardIsLeft ? backward : forward;
-    // Clamping before the rounding up is the same as after it, the bounds being whole.
-    const __m128d lo = _mm_set1_pd(xLo + 0.5), hi = _mm_set1_pd(xHi + 0.5);
-    size_t count = 0;
-    int minX = INT32_MAX, maxX = INT32_MIN;
-    // Rows in stretches where both sides stay on one edge each, so no row picks its edges.
-    for (int row = rowBegin; row < rowEnd;) {
-        const double y = row + 0.5;
-        const int l = left.edgeAt(y), r = right.edgeAt(y);
-        const int end = std::min({rowEnd, left.firstRowPast(l), right.firstRowPast(r)});
+};
+
+// The cuts of one side that bind on rows y0..y1 inside the side's edge: a cut on the kept side
+// of the edge at both rows is so on every row between them.
+struct BindingCuts {
+    Line of[8];  // the first `count`
+    int count = 0;
+
+    void find(const Line* all, int allCount, const Line& edge, double y0, double y1, bool left)
+    {
+        count = 0;
+        for (int i = 0; i < allCount; ++i) {
+            const double past0 = all[i].at(y0) - edge.at(y0), past1 = all[i].at(y1) - edge.at(y1);
+            if (left ? past0 > 0 || past1 > 0 : past0 < 0 || past1 < 0)
+                of[count++] = all[i];
+        }
+    }
+};
+
+// Writes one box a row for the pixels whose centres lie between a left and a right line, the
+// cuts that bind and the columns [xLo, xHi), moved by (dx, dy), into `out` (room for a box a
+// row and one more).
+class SpanWriter {
+public:
+    SpanWriter(int xLo, int xHi, int dx, int dy, const RowCuts* cuts, pixman_box32_t* out)
+        : _lo(_mm_set1_pd(xLo + 0.5)), _hi(_mm_set1_pd(xHi + 0.5)), _dx(dx), _dy(dy), _cuts(cuts), _out(out)
+    {
+    }
+
+    // Rows [row, end) (relative to the anchor).
+    void rows(int row, int end, const Line& left, const Line& right)
+    {
+        if (_cuts) {
+            _lefts.find(_cuts->lefts, _cuts->leftCount, left, row + 0.5, end - 0.5, true);
+            _rights.find(_cuts->rights, _cuts->rightCount, right, row + 0.5, end - 0.5, false);
+        }
+        if (_lefts.count + _rights.count > 0)
+            write<true>(row, end, left, right);
+        else
+            write<false>(row, end, left, right);
+    }
+
+    // How many boxes, and their extents.
+    QuadPlacement::Within written() const
+    {
+        if (_count == 0)
+            return {};
+        return {_count, {_minX + _dx, _out[0].y1, _maxX + _dx, _out[_count - 1].y2}};
+    }
+
+private:
+    template <bool Cut>
+    void write(int row, int end, const Line& left, const Line& right)
+    {
+        // Kept in locals: the boxes written could alias the members for all the compiler knows.
+        const int leftCuts = _lefts.count, rightCuts = _rights.count, dx = _dx, dy = _dy;
+        const __m128d lo = _lo, hi = _hi;
+        const Line l = left, r = right;
+        size_t count = _count;
+        int minX = _minX, maxX = _maxX;
+        pixman_box32_t* out = _out;
         for (; row < end; row += 2) {
             const __m128d yc = _mm_add_pd(_mm_cvtepi32_pd(_mm_setr_epi32(row, row + 1, 0, 0)), _mm_set1_pd(0.5));
+            // Rounding up keeps order, so the bounds are met before it; clamping before it is the
+            // same as after it, the bounds being whole.
+            __m128d from = l.at(yc), to = r.at(yc);
+            if (Cut) {
+                for (int i = 0; i < leftCuts; ++i)
+                    from = _mm_max_pd(from, _lefts.of[i].at(yc));
+                for (int i = 0; i < rightCuts; ++i)
+                    to = _mm_min_pd(to, _rights.of[i].at(yc));
+            }
             alignas(16) int32_t x1[4], x2[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(x1), firstCentresAtOrAfter(left.on(l, yc), lo, hi));
-            _mm_store_si128(reinterpret_cast<__m128i*>(x2), firstCentresAtOrAfter(right.on(r, yc), lo, hi));
+            _mm_store_si128(reinterpret_cast<__m128i*>(x1), firstCentresAtOrAfter(from, lo, hi));
+            _mm_store_si128(reinterpret_cast<__m128i*>(x2), firstCentresAtOrAfter(to, lo, hi));
             // Rows the quad only touches between pixel centres are left out.
             const bool first = x1[0] < x2[0], second = x1[1] < x2[1] && row + 1 < end;
             out[count] = {x1[0] + dx, row + dy, x2[0] + dx, row + 1 + dy};
@@ -185,11 +255,42 @@ QuadPlacement::Within turnedSpans(const QuadCorners& c, int rowBegin, int rowEnd
             minX = std::min({minX, first ? x1[0] : INT32_MAX, second ? x1[1] : INT32_MAX});
             maxX = std::max({maxX, first ? x2[0] : INT32_MIN, second ? x2[1] : INT32_MIN});
         }
+        _count = count, _minX = minX, _maxX = maxX;
+    }
+
+    __m128d _lo, _hi;
+    int _dx, _dy;
+    const RowCuts* _cuts;
+    pixman_box32_t* _out;
+    size_t _count = 0;
+    int _minX = INT32_MAX, _maxX = INT32_MIN;
+    BindingCuts _lefts, _rights;
+};
+
+// The spans of a turned or skewed quad with these corners (in order around it), rows
+// [rowBegin, rowEnd) (already inside its own and the cuts' rows).
+QuadPlacement::Within turnedSpans(const QuadCorners& c, int rowBegin, int rowEnd, SpanWriter& writer)
+{
+    int top = 0, bottom = 0;
+    for (int i = 1; i < 4; ++i) {
+        top = c.y[i] < c.y[top] ? i : top;
+        bottom = c.y[i] > c.y[bottom] ? i : bottom;
+    }
+    const Side forward(c, top, bottom, 1), backward(c, top, bottom, -1);
+    // The side that is further left halfway down is the left one.
+    const double middle = (c.y[top] + c.y[bottom]) / 2;
+    const bool forwardIsLeft = forward.at(middle) < backward.at(middle);
+    const Side& left = forwardIsLeft ? forward : backward;
+    const Side& right = forwardIsLeft ? backward : forward;
+    // Rows in stretches where both sides stay on one edge each, so no row picks its edges.
+    for (int row = rowBegin; row < rowEnd;) {
+        const double y = row + 0.5;
+        const int l = left.edgeAt(y), r = right.edgeAt(y);
+        const int end = std::min({rowEnd, left.firstRowPast(l), right.firstRowPast(r)});
+        writer.rows(row, end, left.edge(l), right.edge(r));
         row = end;
     }
-    if (count == 0)
-        return {};
-    return {count, {minX + dx, out[0].y1, maxX + dx, out[count - 1].y2}};
+    return writer.written();
 }
 
 }  // namespace
@@ -204,15 +305,16 @@ std::vector<pixman_box32_t> QuadPlacement::coverage(int rowBegin, int rowEnd) co
 void QuadPlacement::coverage(int rowBegin, int rowEnd, std::vector<pixman_box32_t>& boxes) const
 {
     constexpr int kFar = 2'000'000'000;
-    boxes.resize(spans(rowBegin, rowEnd, -kFar, kFar, 0, 0, boxes).count);
+    boxes.resize(spans(rowBegin, rowEnd, -kFar, kFar, 0, 0, {}, boxes).count);
 }
 
-QuadPlacement::Within QuadPlacement::coverageWithin(const pixman_box32_t& limit, std::vector<pixman_box32_t>& boxes) const
+QuadPlacement::Within QuadPlacement::coverageWithin(const pixman_box32_t& limit, std::vector<pixman_box32_t>& boxes,
+                                                    std::span<const HalfPlane> cuts) const
 {
-    return spans(limit.y1 - anchorY, limit.y2 - anchorY, limit.x1 - anchorX, limit.x2 - anchorX, anchorX, anchorY, boxes);
+    return spans(limit.y1 - anchorY, limit.y2 - anchorY, limit.x1 - anchorX, limit.x2 - anchorX, anchorX, anchorY, cuts, boxes);
 }
 
-QuadPlacement::Within QuadPlacement::spans(int rowBegin, int rowEnd, int xLo, int xHi, int dx, int dy,
+QuadPlacement::Within QuadPlacement::spans(int rowBegin, int rowEnd, int xLo, int xHi, int dx, int dy, std::span<const HalfPlane> cuts,
                                            std::vector<pixman_box32_t>& boxes) const
 {
     if (degenerate())
@@ -220,69 +322,33 @@ QuadPlacement::Within QuadPlacement::spans(int rowBegin, int rowEnd, int xLo, in
     const QuadCorners& c = corners;
     rowBegin = std::max(rowBegin, firstCentreAtOrAfter(c.minY));
     rowEnd = std::min(rowEnd, firstCentreAtOrAfter(c.maxY));
-    if (rowBegin >= rowEnd)
-        return {};
-    // Room for a box a row and one more (turnedSpans writes rows in pairs); grown only, never cleared.
-    const size_t room = static_cast<size_t>(rowEnd - rowBegin) + 1;
-    if (boxes.size() < room)
-        boxes.resize(room);
     const Affine& m = toPixels;
-    if ((m.b == 0 && m.c == 0) || (m.a == 0 && m.d == 0)) {
+    const bool upright = (m.b == 0 && m.c == 0) || (m.a == 0 && m.d == 0);
+    if (upright && cuts.empty()) {
         const int x1 = std::clamp(firstCentreAtOrAfter(c.minX), xLo, xHi), x2 = std::clamp(firstCentreAtOrAfter(c.maxX), xLo, xHi);
-        if (x1 >= x2)
+        if (rowBegin >= rowEnd || x1 >= x2)
             return {};
+        if (boxes.empty())
+            boxes.resize(1);
         boxes[0] = {x1 + dx, rowBegin + dy, x2 + dx, rowEnd + dy};
         return {1, boxes[0]};
     }
-    // A turned or skewed quad: one span a row.
-    return turnedSpans(c, rowBegin, rowEnd, xLo, xHi, dx, dy, boxes.data());
-}
-
-void QuadPlacement::coverage(std::span<const HalfPlane> cuts, int rowBegin, int rowEnd, CutCoverage& out) const
-{
-    out.boxes.clear();
-    out.spanStarts.clear();
-    coverage(rowBegin, rowEnd, out.whole);
-    if (out.whole.empty())
-        return;
-    // On the row through y each cut bounds x from one side: x <= (c - b·y) / a where a > 0, x >= it
-    // where a < 0; a cut along the rows keeps the row or not.
-    struct Bound {
-        double at0, perY;
-        double at(double y) const { return at0 + perY * y; }
-    };
-    Bound lefts[8], rights[8];
-    HalfPlane alongRows[8];
-    int leftCount = 0, rightCount = 0, alongCount = 0;
-    const Affine toQuad = toPixels.inverse();
-    for (const HalfPlane& quadCut : cuts.first(std::min<size_t>(cuts.size(), 8))) {
-        const HalfPlane h = quadCut.pulledBack(toQuad);
-        if (std::fabs(h.a) <= 1e-9 * std::fabs(h.b))
-            alongRows[alongCount++] = h;
-        else if (h.a > 0)
-            rights[rightCount++] = {h.c / h.a, -h.b / h.a};
-        else
-            lefts[leftCount++] = {h.c / h.a, -h.b / h.a};
-    }
-    for (const pixman_box32_t& whole : out.whole) {
-        for (int row = whole.y1; row < whole.y2; ++row) {
-            const double yc = row + 0.5;
-            bool shown = true;
-            for (int i = 0; i < alongCount; ++i)
-                shown &= alongRows[i].b * yc <= alongRows[i].c;
-            double left = -std::numeric_limits<double>::infinity(), right = std::numeric_limits<double>::infinity();
-            for (int i = 0; i < leftCount; ++i)
-                left = std::max(left, lefts[i].at(yc));
-            for (int i = 0; i < rightCount; ++i)
-                right = std::min(right, rights[i].at(yc));
-            // Kept inside the whole quad's span, so rounding at its edges never adds a pixel.
-            const int x1 = std::max(whole.x1, firstCentreAtOrAfter(left)), x2 = std::min(whole.x2, firstCentreAtOrAfter(right));
-            if (shown && x1 < x2) {
-                out.boxes.push_back({x1, row, x2, row + 1});
-                out.spanStarts.push_back(whole.x1);
-            }
-        }
-    }
+    // One span a row.
+    const std::optional<RowCuts> rowCuts = cuts.empty() ? std::nullopt : std::optional<RowCuts>(std::in_place, cuts, toPixels);
+    if (rowCuts)
+        rowBegin = std::max(rowBegin, rowCuts->rowBegin), rowEnd = std::min(rowEnd, rowCuts->rowEnd);
+    if (rowBegin >= rowEnd)
+        return {};
+    // Room for a box a row and one more (rows are written in pairs); grown only, never cleared.
+    const size_t room = static_cast<size_t>(rowEnd - rowBegin) + 1;
+    if (boxes.size() < room)
+        boxes.resize(room);
+    SpanWriter writer(xLo, xHi, dx, dy, rowCuts ? &*rowCuts : nullptr, boxes.data());
+    if (!upright)
+        return turnedSpans(c, rowBegin, rowEnd, writer);
+    // An upright quad's sides are its extremes, the same on every row.
+    writer.rows(rowBegin, rowEnd, {c.minX, 0, 0}, {c.maxX, 0, 0});
+    return writer.written();
 }
 
 Affine quadToTexture(const QuadCommand& quad)

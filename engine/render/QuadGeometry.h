@@ -62,26 +62,19 @@ struct QuadPlacement {
     std::vector<pixman_box32_t> coverage(int rowBegin, int rowEnd) const;
     // The same into `boxes` (cleared first), so per-quad work can reuse one buffer.
     void coverage(int rowBegin, int rowEnd, std::vector<pixman_box32_t>& boxes) const;
-    // The same in target pixels (moved by the anchor) and inside `limit`, as the first `count`
-    // of `boxes` (a buffer that is only ever grown), with their extents.
+    // The same in target pixels (moved by the anchor), inside `limit` and inside all of `cuts` (in
+    // quad space), as the first `count` of `boxes` (a buffer that is only ever grown), with their
+    // extents. Cuts bound where texels can show: pixels close to them may be kept or left out.
     struct Within {
         size_t count = 0;
         pixman_box32_t extents{0, 0, 0, 0};
     };
-    Within coverageWithin(const pixman_box32_t& limit, std::vector<pixman_box32_t>& boxes) const;
-    // The pixels of the quad inside all of `cuts` (in quad space; eight at most), one box a row,
-    // each with the first pixel of the whole quad's span on that row in `spanStarts`: sampling
-    // positions step from there, so they are the same as when the whole quad is drawn.
-    struct CutCoverage {
-        std::vector<pixman_box32_t> boxes;
-        std::vector<int32_t> spanStarts;
-        std::vector<pixman_box32_t> whole;  // scratch
-    };
-    void coverage(std::span<const HalfPlane> cuts, int rowBegin, int rowEnd, CutCoverage& out) const;
+    Within coverageWithin(const pixman_box32_t& limit, std::vector<pixman_box32_t>& boxes, std::span<const HalfPlane> cuts = {}) const;
 
 private:
     // Rows [rowBegin, rowEnd) and columns [xLo, xHi) relative to the anchor; boxes moved by (dx, dy).
-    Within spans(int rowBegin, int rowEnd, int xLo, int xHi, int dx, int dy, std::vector<pixman_box32_t>& boxes) const;
+    Within spans(int rowBegin, int rowEnd, int xLo, int xHi, int dx, int dy, std::span<const HalfPlane> cuts,
+                 std::vector<pixman_box32_t>& boxes) const;
 };
 
 // Maps quad space to texture pixels (origin top left) as the quad's source rectangle, flips and

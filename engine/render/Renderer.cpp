@@ -95,7 +95,7 @@ CoveredPixels Renderer::Impl::cover(const QuadPlacement& place, const Destinatio
     const bool rectangular = !d.clip || d.clip->boxes().size() == 1;
     if (!rectangular) {
         scratch.clipped = coveredArea(place, d, rows);
-        return {scratch.clipped.boxes(), {}, scratch.clipped.extents()};
+        return {scratch.clipped.boxes(), scratch.clipped.extents()};
     }
     pixman_box32_t limit = surfaceBounds(*d.surface);
     if (d.clip) {
@@ -106,27 +106,8 @@ CoveredPixels Renderer::Impl::cover(const QuadPlacement& place, const Destinatio
     // A degenerate quad covers nothing: its coverage says so.
     if (!overlaps(place.bounds(), limit))
         return {};
-    if (cuts.empty()) {
-        const QuadPlacement::Within within = place.coverageWithin(limit, scratch.boxes);
-        return {std::span(scratch.boxes.data(), within.count), {}, within.extents};
-    }
-    const int rowBegin = limit.y1 - place.anchorY, rowEnd = limit.y2 - place.anchorY;
-    std::vector<pixman_box32_t>& boxes = scratch.cutCoverage.boxes;
-    place.coverage(cuts, rowBegin, rowEnd, scratch.cutCoverage);
-    std::vector<int32_t>& starts = scratch.cutCoverage.spanStarts;
-    pixman_box32_t extents{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    size_t kept = 0;
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        const pixman_box32_t& b = boxes[i];
-        pixman_box32_t box{std::max(b.x1 + place.anchorX, limit.x1), b.y1 + place.anchorY, std::min(b.x2 + place.anchorX, limit.x2),
-                           b.y2 + place.anchorY};
-        if (box.x1 >= box.x2)
-            continue;
-        extents = unite(extents, box);
-        starts[kept] = std::max(starts[i] + place.anchorX, limit.x1);
-        boxes[kept++] = box;
-    }
-    return {std::span(boxes.data(), kept), std::span(starts.data(), kept), extents};
+    const QuadPlacement::Within within = place.coverageWithin(limit, scratch.boxes, cuts);
+    return {std::span(scratch.boxes.data(), within.count), within.extents};
 }
 
 bool Renderer::Impl::mayShow(const QuadPlacement& place, const Destination& d) const

@@ -77,7 +77,6 @@ struct Destination {
 // The pixels of a quad that are drawn, as sorted boxes; pixman paths make a Region of them.
 struct CoveredPixels {
     std::span<const pixman_box32_t> boxes;
-    std::span<const int32_t> spanStarts;  // where each box's row of the whole quad starts; none: at the box
     pixman_box32_t extents{0, 0, 0, 0};
     bool empty() const { return boxes.empty(); }
 };
@@ -85,7 +84,6 @@ struct CoveredPixels {
 // Buffers for finding the pixels a quad covers: one for each thread finding them.
 struct CoverScratch {
     std::vector<pixman_box32_t> boxes;
-    QuadPlacement::CutCoverage cutCoverage;
     Region clipped;
 };
 
@@ -170,10 +168,8 @@ struct Renderer::Impl {
     // when it is left to pixman.
     bool drawWithSpans(const QuadCommand& quad, const PlacedQuad& placed, const TexelBox& area, const TexelSource& texels,
                        const Destination& d, Renderer::Stats& stats);
-    // The bounds where `visible` says the quad's texels can show, in quad space, when the quad
-    // is wide enough for leaving the rest out to pay; how many there are.
-    static int spanCuts(const QuadCommand& quad, const QuadPlacement& place, const VisiblePart& visible,
-                        std::array<HalfPlane, 8>& cuts);
+    // The bounds where `visible` says the quad's texels can show, in quad space; how many there are.
+    static int spanCuts(const QuadCommand& quad, const VisiblePart& visible, std::array<HalfPlane, 8>& cuts);
     // What every quad of a batch would be drawn with by the span loop; none when the loop cannot
     // draw them.
     std::optional<SpanTexels> batchSpans(const QuadCommand& quad, const Destination& d);

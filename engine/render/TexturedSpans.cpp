@@ -328,14 +328,13 @@ struct Job {
     Shades shades;
     Surface* dest;
     std::span<const pixman_box32_t> boxes;
-    std::span<const int32_t> spanStarts;
     RowBand band;
 };
 
 // One coordinate of the fixed-point sample position at a span's first pixel, as pixman finds it:
-// rounded from the transform at the centre of pixel (x, y), then stepped (wrapping) `skipped`
-// pixels along the row. Centres lie at whole pixels plus ½, so the rounding adds the same
-// constant at every pixel and the rest is whole multiples, all wrapping to 32 bits.
+// rounded from the transform at the centre of pixel (x, y). Centres lie at whole pixels plus ½,
+// so the rounding adds the same constant at every pixel and the rest is whole multiples, all
+// wrapping to 32 bits: a span that starts further along a row samples as if stepped there.
 struct RowOrigin {
     uint32_t perX, perY, constant;
 
@@ -344,10 +343,9 @@ struct RowOrigin {
         const int64_t centre = ((static_cast<int64_t>(row[0]) + row[1]) * (pixman_fixed_1 / 2) + 0x8000) >> 16;
         return {static_cast<uint32_t>(row[0]), static_cast<uint32_t>(row[1]), static_cast<uint32_t>(centre + row[2])};
     }
-    int32_t at(int x, int y, int skipped) const
+    int32_t at(int x, int y) const
     {
-        return static_cast<int32_t>(constant + perX * static_cast<uint32_t>(x) + perY * static_cast<uint32_t>(y) +
-                                    perX * static_cast<uint32_t>(skipped));
+        return static_cast<int32_t>(constant + perX * static_cast<uint32_t>(x) + perY * static_cast<uint32_t>(y));
     }
 };
 
@@ -372,9 +370,8 @@ STAGE_AVX2 void drawBoxes(const Job& job, const Texels& texels)
         const pixman_box32_t& box = job.boxes[b];
         const int y1 = std::max(box.y1, job.band.begin), y2 = std::min(box.y2, job.band.end);
         for (int y = y1; y < y2; ++y) {
-            const int start = job.spanStarts.empty() ? box.x1 : job.spanStarts[b];
-            const int32_t ux = origin[0].at(start + job.dx, y + job.dy, box.x1 - start);
-            const int32_t uy = origin[1].at(start + job.dx, y + job.dy, box.x1 - start);
+            const int32_t ux = origin[0].at(box.x1 + job.dx, y + job.dy);
+            const int32_t uy = origin[1].at(box.x1 + job.dx, y + job.dy);
             uint32_t* row = job.dest->row(y);
             blendSpan<Tint, Fade, Blend>(k, texels, ux + job.positionShift, uy + job.positionShift, row + box.x1, box.x2 - box.x1,
                                          row + job.dest->width());
@@ -413,8 +410,7 @@ BoxesDrawer drawerFor(SpanBlend blend)
 }  // namespace
 
 void drawTexturedSpans(const TexelSource& source, const pixman_transform_t& transform, int dx, int dy,
-                       const SpanShading& shading, Surface& dest, std::span<const pixman_box32_t> boxes,
-                       std::span<const int32_t> spanStarts, RowBand band)
+                       const SpanShading& shading, Surface& dest, std::span<const pixman_box32_t> boxes, RowBand band)
 {
     const bool nearest = shading.sampling == Sampling::Nearest;
     Job job{&source,
@@ -428,7 +424,6 @@ void drawTexturedSpans(const TexelSource& source, const pixman_transform_t& tran
             {scalesOf(shading.tint), shading.opacity},
             &dest,
             boxes,
-            spanStarts,
             band};
     const bool tint = shading.tint != Color3B::WHITE, fade = shading.opacity < 255;
     BoxesDrawer draw = tint ? (fade ? drawerFor<true, true>(shading.blend) : drawerFor<true, false>(shading.blend))

@@ -42,12 +42,10 @@ struct RowBand {
 bool texturedSpansAvailable(const TexelSource& source);
 
 // For each pixel (x, y) of `boxes`: the texel at transform(x + dx + 0.5, y + dy + 0.5), clamped
-// to the source's edges, times the tint and opacity, blended onto the destination. Positions are
-// stepped along each row from the first pixel of its box, or from spanStarts[i] for box i: a
-// part of a row then samples exactly as when the whole row is drawn. Only the rows in `band`
-// are drawn, so that bands of one quad can be drawn apart.
+// to the source's edges, times the tint and opacity, blended onto the destination. A pixel
+// samples the same wherever its box starts, so a part of a row samples exactly as when the whole
+// row is drawn. Only the rows in `band` are drawn, so that bands of one quad can be drawn apart.
 void drawTexturedSpans(const TexelSource& source, const pixman_transform_t& transform, int dx, int dy,
-                       const SpanShading& shading, Surface& dest, std::span<const pixman_box32_t> boxes,
-                       std::span<const int32_t> spanStarts = {}, RowBand band = {});
+                       const SpanShading& shading, Surface& dest, std::span<const pixman_box32_t> boxes, RowBand band = {});
 
 }  // namespace stage

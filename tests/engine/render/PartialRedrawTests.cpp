@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <sstream>
 #include <vector>
 
 namespace stage::testing {
@@ -163,9 +164,13 @@ RefPtr<RenderTarget> scaledScreen() { return RenderTarget::createScreen(240, 180
 {
     for (int y = 0; y < expected.height(); ++y)
         for (int x = 0; x < expected.width(); ++x)
-            if (at(actual, x, y) != at(expected, x, y))
-                return ::testing::AssertionFailure() << std::hex << "pixel (" << std::dec << x << ", " << y << ") is 0x"
-                                                     << std::hex << at(actual, x, y) << ", drawn whole 0x" << at(expected, x, y);
+            if (at(actual, x, y) != at(expected, x, y)) {
+                // Formatted here: the assertion's own stream takes no manipulators.
+                std::ostringstream message;
+                message << "pixel (" << x << ", " << y << ") is 0x" << std::hex << at(actual, x, y) << ", drawn whole 0x"
+                        << at(expected, x, y);
+                return ::testing::AssertionFailure() << message.str();
+            }
     return ::testing::AssertionSuccess();
 }
 

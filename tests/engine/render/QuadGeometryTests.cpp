@@ -24,9 +24,10 @@ Pixels pixelsOf(const std::vector<pixman_box32_t>& boxes, size_t count)
     return pixels;
 }
 
-// The pixels (in target pixels) whose centres lie inside the quad, by mapping each centre back
-// into quad space; `ambiguous` gets those too close to an edge for the two ways to agree.
-Pixels centresInside(const QuadPlacement& place, Pixels& ambiguous)
+// The pixels (in target pixels) whose centres lie inside the quad and inside `cuts` (in quad
+// space), by mapping each centre back into quad space; `ambiguous` gets those too close to an
+// edge for the two ways to agree.
+Pixels centresInside(const QuadPlacement& place, Pixels& ambiguous, const std::vector<HalfPlane>& cuts = {})
 {
     const Affine toQuad = place.toPixels.inverse();
     const pixman_box32_t b = place.bounds();
@@ -35,10 +36,15 @@ Pixels centresInside(const QuadPlacement& place, Pixels& ambiguous)
         for (int x = b.x1 - 1; x <= b.x2; ++x) {
             const double px = x - place.anchorX + 0.5, py = y - place.anchorY + 0.5;
             const double u = toQuad.mapX(px, py), v = toQuad.mapY(px, py);
-            const double margin = std::min({std::fabs(u), std::fabs(u - place.width), std::fabs(v), std::fabs(v - place.height)});
+            double margin = std::min({std::fabs(u), std::fabs(u - place.width), std::fabs(v), std::fabs(v - place.height)});
+            bool inCuts = true;
+            for (const HalfPlane& cut : cuts) {
+                margin = std::min(margin, std::fabs(cut.a * u + cut.b * v - cut.c) / std::hypot(cut.a, cut.b));
+                inCuts = inCuts && cut.contains(u, v);
+            }
             if (margin < 1e-6)
                 ambiguous.insert({x, y});
-            else if (u > 0 && u < place.width && v > 0 && v < place.height)
+            else if (u > 0 && u < place.width && v > 0 && v < place.height && inCuts)
                 inside.insert({x, y});
         }
     return inside;
@@ -50,7 +56,9 @@ TEST(QuadGeometryTest, TurnedAndSkewedQuadsCoverThePixelsWhoseCentresLieInside)
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     std::vector<pixman_box32_t> boxes;
     for (int i = 0; i < 400; ++i) {
-        const float turn = unit(random) * 6.3f, skew = i % 3 == 0 ? unit(random) - 0.5f : 0.0f;
+        // Every fifth quad upright (turned by a multiple of a right angle), every third of the rest skewed.
+        const float turn = i % 5 == 0 ? static_cast<float>(M_PI / 2 * (i / 5 % 4)) : unit(random) * 6.3f;
+        const float skew = i % 5 != 0 && i % 3 == 0 ? unit(random) - 0.5f : 0.0f;
         // Every fourth quad has a corner on a row of pixel centres: the row where a side changes
         // edge, or the first or last row, then falls exactly on one.
         const float x = 30 + unit(random) * 40, y = i % 4 == 0 ? 40.5f : 30 + unit(random) * 40;
@@ -91,6 +99,47 @@ TEST(QuadGeometryTest, TurnedAndSkewedQuadsCoverThePixelsWhoseCentresLieInside)
             if (inLimit({px + place.anchorX, py + place.anchorY}))
                 whole.insert({px + place.anchorX, py + place.anchorY});
         EXPECT_EQ(covered, whole) << "quad " << i;
+    }
+}
+
+TEST(QuadGeometryTest, CutsKeepOnlyThePixelsWhoseCentresLieInsideThemAll)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::vector<pixman_box32_t> boxes;
+    for (int i = 0; i < 400; ++i) {
+        // Every third quad upright, so that its rows go through the cuts too; every other of
+        // those with its edges on a row and a column of pixel centres.
+        const float turn = i % 3 == 0 ? static_cast<float>(M_PI / 2 * (i / 3 % 4)) : unit(random) * 6.3f;
+        const bool onCentres = i % 6 == 0;
+        const AffineTransform transform = AffineTransform::translation(onCentres ? 40.5f : 30 + unit(random) * 40,
+                                                                       onCentres ? 40.5f : 30 + unit(random) * 40) *
+                                          AffineTransform::rotation(turn);
+        const Size size = onCentres ? Size{12, 20} : Size{2 + unit(random) * 30, 2 + unit(random) * 30};
+        const QuadPlacement place = QuadPlacement::make(AffineTransform::identity(), transform, size);
+        // One to four cuts through the quad, at any angle; some along its sides.
+        std::vector<HalfPlane> cuts;
+        const int cutCount = 1 + i % 4;
+        for (int k = 0; k < cutCount; ++k) {
+            const double angle = k == 0 && i % 2 ? M_PI / 2 * (i / 2 % 4) : unit(random) * 6.3;
+            const double a = std::cos(angle), b = std::sin(angle), u = unit(random) * size.width, v = unit(random) * size.height;
+            cuts.push_back({a, b, a * u + b * v});
+        }
+        const pixman_box32_t limit{-100, -100, 200, 200};  // around every quad
+        const QuadPlacement::Within within = place.coverageWithin(limit, boxes, cuts);
+        Pixels ambiguous, coveredClearly;
+        const Pixels expected = centresInside(place, ambiguous, cuts);
+        for (const auto& p : pixelsOf(boxes, within.count))
+            if (!ambiguous.count(p))
+                coveredClearly.insert(p);
+        ASSERT_EQ(coveredClearly, expected) << "quad " << i;
+
+        // A cut that keeps the whole quad keeps its pixels exactly, edges and corners included.
+        const HalfPlane everything{0, 1, 1e6};
+        const QuadPlacement::Within whole = place.coverageWithin(limit, boxes);
+        const Pixels wholePixels = pixelsOf(boxes, whole.count);
+        const QuadPlacement::Within uncut = place.coverageWithin(limit, boxes, std::span(&everything, 1));
+        EXPECT_EQ(pixelsOf(boxes, uncut.count), wholePixels) << "quad " << i;
     }
 }
 

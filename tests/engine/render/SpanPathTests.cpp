@@ -183,6 +183,46 @@ TEST_F(SpanPathTest, RandomQuadsOfEveryKindMatchTheGeneralPath)
     }
 }
 
+TEST_F(SpanPathTest, LeavingOutTransparentPartsChangesNoPixel)
+{
+    using Texel = uint32_t (*)(int, int);
+    struct Texture {
+        int width, height;
+        Texel texel;
+    };
+    const Texture textures[] = {{16, 16, dotTexel},
+                                {12, 10, cornerTexel},
+                                {24, 12, [](int x, int y) { return argb(x * 10, x * 10, std::min(x, y) * 5, 0); }},  // fading in
+                                {12, 12, [](int x, int y) { return (x + y) % 5 ? argb(255, 200, 40, 90) : 0u; }}};
+    Dice dice{777};
+    for (int i = 0; i < 400; ++i) {
+        const Texture& t = textures[dice.next() % 4];
+        // A texture of its own, so that its first drawing cannot know where it is transparent
+        // and the second does.
+        RefPtr<Surface> texture = makeTexture(t.width, t.height, t.texel);
+        QuadCommand q = plainQuad(texture, 0, 0);
+        const float scale = dice.uniform(0.3f, 7.0f);
+        const float turn = dice.next() % 3 == 0 ? 0.0f : dice.uniform(-3.2f, 3.2f);
+        q.transform = AffineTransform::translation(dice.uniform(-10, 130), dice.uniform(-10, 130)) * AffineTransform::rotation(turn) *
+                      AffineTransform::scaling(scale * dice.uniform(0.7f, 1.4f), scale);
+        q.color = dice.next() % 2 ? Color3B::WHITE : Color3B{dice.byte(), dice.byte(), dice.byte()};
+        q.opacity = dice.next() % 2 ? 255 : dice.byte();
+        q.blend = dice.next() % 2 ? BlendFunc::ADDITIVE : BlendFunc::ALPHA_PREMULTIPLIED;
+        q.sampling = dice.next() % 4 ? Sampling::Smooth : Sampling::Nearest;
+        RefPtr<RenderTarget> targets[2] = {screen(kSide, kSide), screen(kSide, kSide)};
+        for (RefPtr<RenderTarget>& target : targets) {
+            paintBackground(*target);
+            renderer.pushTarget(target);
+            renderer.drawQuad(q);
+            renderer.popTarget();
+        }
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                ASSERT_EQ(at(*targets[1]->surface(), x, y), at(*targets[0]->surface(), x, y))
+                    << "quad " << i << ", pixel (" << x << ", " << y << ")";
+    }
+}
+
 TEST_F(SpanPathTest, TinyQuadsCoverTheSamePixels)
 {
     RefPtr<Surface> texture = makeTexture(12, 10, translucentTexel);
