@@ -203,7 +203,7 @@ bool Renderer::Impl::drawWithSpans(const QuadCommand& quad, const PlacedQuad& pl
         return true;
     }
     std::array<HalfPlane, 8> cuts;
-    const int cutCount = spanCuts(quad, visible, cuts);
+    const int cutCount = spanCuts(placed, area, visible, cuts);
     const CoveredPixels covered = cover(placed.place, d, scratch, std::span(cuts.data(), cutCount));
     if (beginDrawing(d, covered, stats))
         drawTexturedSpans(texels, placed.transform, -placed.place.anchorX, -placed.place.anchorY,
@@ -211,10 +211,14 @@ bool Renderer::Impl::drawWithSpans(const QuadCommand& quad, const PlacedQuad& pl
     return true;
 }
 
-int Renderer::Impl::spanCuts(const QuadCommand& quad, const VisiblePart& visible, std::array<HalfPlane, 8>& cuts)
+int Renderer::Impl::spanCuts(const PlacedQuad& placed, const TexelBox& area, const VisiblePart& visible, std::array<HalfPlane, 8>& cuts)
 {
     // Where the texels are transparent these blends change nothing: those pixels are left out.
-    const Affine toTexture = quadToTexture(quad);
+    // The cuts are taken to target pixels by the very transform the span loop samples with.
+    const auto& m = placed.transform.matrix;
+    constexpr double kFixed = 1.0 / pixman_fixed_1;
+    const Affine toTexture{m[0][0] * kFixed, m[1][0] * kFixed, m[0][1] * kFixed, m[1][1] * kFixed, m[0][2] * kFixed + area.x,
+                           m[1][2] * kFixed + area.y};
     for (int i = 0; i < visible.cutCount; ++i)
         cuts[i] = visible.cuts[i].pulledBack(toTexture);
     return visible.cutCount;
@@ -382,7 +386,7 @@ void Renderer::Impl::drawBatched(const QuadCommand& quad, const std::optional<Pl
         return;
     }
     std::array<HalfPlane, 8> cuts;
-    const int cutCount = spanCuts(quad, span.visible, cuts);
+    const int cutCount = spanCuts(*placed, span.area, span.visible, cuts);
     spanRun.add({placed->place, placed->transform, {quad.color, quad.opacity, span.blend, quad.sampling}}, std::span(cuts.data(), cutCount));
 }
 

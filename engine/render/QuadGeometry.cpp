@@ -155,13 +155,12 @@ struct RowCuts {
     int leftCount = 0, rightCount = 0;
     int rowBegin = INT32_MIN, rowEnd = INT32_MAX;
 
-    RowCuts(std::span<const HalfPlane> cuts, const Affine& toPixels)
+    explicit RowCuts(std::span<const HalfPlane> cuts)
     {
-        const Affine toQuad = toPixels.inverse();
-        for (const HalfPlane& quadCut : cuts.first(std::min<size_t>(cuts.size(), 8))) {
-            const HalfPlane h = quadCut.pulledBack(toQuad);
+        for (const HalfPlane& h : cuts.first(std::min<size_t>(cuts.size(), 8))) {
             if (std::fabs(h.a) > 1e-9 * std::fabs(h.b)) {
-                (h.a > 0 ? rights[rightCount++] : lefts[leftCount++]) = {h.c / h.a, 0, -h.b / h.a};
+                const double perX = 1 / h.a;
+                (h.a > 0 ? rights[rightCount++] : lefts[leftCount++]) = {h.c * perX, 0, -h.b * perX};
             } else if (h.b > 0) {  // rows whose centre y has b·y <= c
                 rowEnd = std::min(rowEnd, firstCentreAtOrAfter(h.c / h.b));
             } else if (h.b < 0) {
@@ -173,17 +172,17 @@ struct RowCuts {
     }
 };
 
-// The cuts of one side that bind on rows y0..y1 inside the side's edge: a cut on the kept side
-// of the edge at both rows is so on every row between them.
+// The cuts of one side that bind on rows y0..y1 inside the side's edge, which is at x0 and x1
+// there: a cut on the kept side of the edge at both rows is so on every row between them.
 struct BindingCuts {
     Line of[8];  // the first `count`
     int count = 0;
 
-    void find(const Line* all, int allCount, const Line& edge, double y0, double y1, bool left)
+    void find(const Line* all, int allCount, double y0, double y1, double x0, double x1, bool left)
     {
         count = 0;
         for (int i = 0; i < allCount; ++i) {
-            const double past0 = all[i].at(y0) - edge.at(y0), past1 = all[i].at(y1) - edge.at(y1);
+            const double past0 = all[i].at(y0) - x0, past1 = all[i].at(y1) - x1;
             if (left ? past0 > 0 || past1 > 0 : past0 < 0 || past1 < 0)
                 of[count++] = all[i];
         }
@@ -204,8 +203,9 @@ public:
     void rows(int row, int end, const Line& left, const Line& right)
     {
         if (_cuts) {
-            _lefts.find(_cuts->lefts, _cuts->leftCount, left, row + 0.5, end - 0.5, true);
-            _rights.find(_cuts->rights, _cuts->rightCount, right, row + 0.5, end - 0.5, false);
+            const double y0 = row + 0.5, y1 = end - 0.5;
+            _lefts.find(_cuts->lefts, _cuts->leftCount, y0, y1, left.at(y0), left.at(y1), true);
+            _rights.find(_cuts->rights, _cuts->rightCount, y0, y1, right.at(y0), right.at(y1), false);
         }
         if (_lefts.count + _rights.count > 0)
             write<true>(row, end, left, right);
@@ -334,7 +334,7 @@ QuadPlacement::Within QuadPlacement::spans(int rowBegin, int rowEnd, int xLo, in
         return {1, boxes[0]};
     }
     // One span a row.
-    const std::optional<RowCuts> rowCuts = cuts.empty() ? std::nullopt : std::optional<RowCuts>(std::in_place, cuts, toPixels);
+    const std::optional<RowCuts> rowCuts = cuts.empty() ? std::nullopt : std::optional<RowCuts>(std::in_place, cuts);
     if (rowCuts)
         rowBegin = std::max(rowBegin, rowCuts->rowBegin), rowEnd = std::min(rowEnd, rowCuts->rowEnd);
     if (rowBegin >= rowEnd)

@@ -63,8 +63,9 @@ struct QuadPlacement {
     // The same into `boxes` (cleared first), so per-quad work can reuse one buffer.
     void coverage(int rowBegin, int rowEnd, std::vector<pixman_box32_t>& boxes) const;
     // The same in target pixels (moved by the anchor), inside `limit` and inside all of `cuts` (in
-    // quad space), as the first `count` of `boxes` (a buffer that is only ever grown), with their
-    // extents. Cuts bound where texels can show: pixels close to them may be kept or left out.
+    // target pixels relative to the anchor, as the rows above; eight at most), as the first
+    // `count` of `boxes` (a buffer that is only ever grown), with their extents. Cuts bound where
+    // texels can show: pixels close to them may be kept or left out.
     struct Within {
         size_t count = 0;
         pixman_box32_t extents{0, 0, 0, 0};

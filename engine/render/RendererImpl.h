@@ -168,8 +168,9 @@ struct Renderer::Impl {
     // when it is left to pixman.
     bool drawWithSpans(const QuadCommand& quad, const PlacedQuad& placed, const TexelBox& area, const TexelSource& texels,
                        const Destination& d, Renderer::Stats& stats);
-    // The bounds where `visible` says the quad's texels can show, in quad space; how many there are.
-    static int spanCuts(const QuadCommand& quad, const VisiblePart& visible, std::array<HalfPlane, 8>& cuts);
+    // The bounds where `visible` says the placed quad's texels (of `area`) can show, in target
+    // pixels relative to its anchor; how many there are.
+    static int spanCuts(const PlacedQuad& placed, const TexelBox& area, const VisiblePart& visible, std::array<HalfPlane, 8>& cuts);
     // What every quad of a batch would be drawn with by the span loop; none when the loop cannot
     // draw them.
     std::optional<SpanTexels> batchSpans(const QuadCommand& quad, const Destination& d);

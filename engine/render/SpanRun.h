@@ -23,7 +23,7 @@ public:
         uint32_t firstCut = 0, cutCount = 0;  // of cuts()
     };
 
-    // `cuts`: where the quad's texels can show, in quad space (most quads have none).
+    // `cuts`: where the quad's texels can show, in target pixels relative to its anchor.
     void add(const Quad& quad, std::span<const HalfPlane> cuts);
     std::span<const HalfPlane> cutsOf(const Quad& quad) const { return std::span(_cuts).subspan(quad.firstCut, quad.cutCount); }
     void clear();

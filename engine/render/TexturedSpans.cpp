@@ -343,10 +343,7 @@ struct RowOrigin {
         const int64_t centre = ((static_cast<int64_t>(row[0]) + row[1]) * (pixman_fixed_1 / 2) + 0x8000) >> 16;
         return {static_cast<uint32_t>(row[0]), static_cast<uint32_t>(row[1]), static_cast<uint32_t>(centre + row[2])};
     }
-    int32_t at(int x, int y) const
-    {
-        return static_cast<int32_t>(constant + perX * static_cast<uint32_t>(x) + perY * static_cast<uint32_t>(y));
-    }
+    uint32_t at(int x, int y) const { return constant + perX * static_cast<uint32_t>(x) + perY * static_cast<uint32_t>(y); }
 };
 
 template <bool Tint, bool Fade, SpanBlend Blend, typename Texels>
@@ -364,18 +361,24 @@ STAGE_AVX2 void drawBoxes(const Job& job, const Texels& texels)
                       _mm256_mullo_epi32(fourSteps, _mm256_set1_epi32(m[1][0])),
                       _mm256_set1_epi64x(static_cast<int64_t>(job.shades.tint)),
                       _mm256_set1_epi16(kRoundingScales.of[job.shades.opacity])};
-    const RowOrigin origin[2] = {RowOrigin::of(m[0]), RowOrigin::of(m[1])};
+    // What every row needs, in locals: the pixels written could alias the job for all the
+    // compiler knows, and would have it read again on every row.
+    const RowOrigin ox = RowOrigin::of(m[0]), oy = RowOrigin::of(m[1]);
+    const int dx = job.dx, dy = job.dy, bandBegin = job.band.begin, bandEnd = job.band.end, width = job.dest->width();
+    const uint32_t shift = static_cast<uint32_t>(job.positionShift);
+    uint32_t* const pixels = job.dest->row(0);
+    const size_t stride = static_cast<size_t>(job.dest->stride() / 4);
+    const pixman_box32_t* const boxes = job.boxes.data();
     const size_t boxCount = job.boxes.size();
     for (size_t b = 0; b < boxCount; ++b) {
-        const pixman_box32_t& box = job.boxes[b];
-        const int y1 = std::max(box.y1, job.band.begin), y2 = std::min(box.y2, job.band.end);
-        for (int y = y1; y < y2; ++y) {
-            const int32_t ux = origin[0].at(box.x1 + job.dx, y + job.dy);
-            const int32_t uy = origin[1].at(box.x1 + job.dx, y + job.dy);
-            uint32_t* row = job.dest->row(y);
-            blendSpan<Tint, Fade, Blend>(k, texels, ux + job.positionShift, uy + job.positionShift, row + box.x1, box.x2 - box.x1,
-                                         row + job.dest->width());
-        }
+        const pixman_box32_t box = boxes[b];
+        const int y1 = std::max(box.y1, bandBegin), y2 = std::min(box.y2, bandEnd);
+        // The box's first pixel on row 0, then a row's worth down for each row.
+        uint32_t ux = ox.at(box.x1 + dx, y1 + dy) + shift, uy = oy.at(box.x1 + dx, y1 + dy) + shift;
+        uint32_t* row = pixels + static_cast<size_t>(y1) * stride;
+        for (int y = y1; y < y2; ++y, ux += ox.perY, uy += oy.perY, row += stride)
+            blendSpan<Tint, Fade, Blend>(k, texels, static_cast<int32_t>(ux), static_cast<int32_t>(uy), row + box.x1, box.x2 - box.x1,
+                                         row + width);
     }
 }
 

@@ -125,8 +125,12 @@ TEST(QuadGeometryTest, CutsKeepOnlyThePixelsWhoseCentresLieInsideThemAll)
             const double a = std::cos(angle), b = std::sin(angle), u = unit(random) * size.width, v = unit(random) * size.height;
             cuts.push_back({a, b, a * u + b * v});
         }
+        // Given in target pixels relative to the anchor.
+        std::vector<HalfPlane> pixelCuts;
+        for (const HalfPlane& cut : cuts)
+            pixelCuts.push_back(cut.pulledBack(place.toPixels.inverse()));
         const pixman_box32_t limit{-100, -100, 200, 200};  // around every quad
-        const QuadPlacement::Within within = place.coverageWithin(limit, boxes, cuts);
+        const QuadPlacement::Within within = place.coverageWithin(limit, boxes, pixelCuts);
         Pixels ambiguous, coveredClearly;
         const Pixels expected = centresInside(place, ambiguous, cuts);
         for (const auto& p : pixelsOf(boxes, within.count))
