@@ -94,48 +94,36 @@ struct Line {
     }
 };
 
-// One side of a quad from its top corner down to its bottom one: at most three edges. Where it
-// crosses the line y (inside the quad's rows) is on the first edge that reaches down to y.
-class Side {
-public:
-    Side(const QuadCorners& c, int top, int bottom, int direction)
+// One side of a placed quad, a parallelogram, from its top corner down to the opposite one
+// through a corner between: two edges. Row `turn` is the first whose centre lies past the first
+// edge; rows above it are on the first edge (a row through the corner between too).
+struct Side {
+    Line edges[2];
+    int turn;
+
+    Side(const QuadCorners& c, int top, int between, int bottom)
+        : edges{edge(c, top, between), edge(c, between, bottom)}, turn(firstRowPast(c.y[between]))
     {
-        _edges[0] = {};  // read as the only edge of a side with none (top and bottom corners alike)
-        for (int at = top; at != bottom; at = (at + direction) & 3) {
-            const int next = (at + direction) & 3;
-            const double dy = c.y[next] - c.y[at];
-            _edges[_count++] = {{c.x[at], c.y[at], dy > 0 ? (c.x[next] - c.x[at]) / dy : 0}, c.y[next]};
-        }
     }
-    int edgeAt(double y) const
+    const Line& edgeOf(int row) const { return edges[row >= turn]; }
+    // Where the side crosses the line y.
+    double at(double y) const { return edges[y > edges[1].y0].at(y); }
+
+private:
+    static Line edge(const QuadCorners& c, int from, int to)
     {
-        int e = 0;
-        while (e + 1 < _count && _edges[e].yEnd < y)
-            ++e;
-        return e;
+        const double dy = c.y[to] - c.y[from];
+        return {c.x[from], c.y[from], dy > 0 ? (c.x[to] - c.x[from]) / dy : 0};
     }
-    double at(double y) const { return edge(edgeAt(y)).at(y); }
-    const Line& edge(int e) const { return _edges[e].line; }
-    // The first row whose centre edgeAt puts past edge e (INT_MAX when none does).
-    int firstRowPast(int e) const
+    // The first row whose centre lies past y. Row k = floor(y) has its centre past y when
+    // k + ½ > y, else row k + 1 is the first (k - ½ <= y < k + 1 + ½); every step is exact.
+    static int firstRowPast(double y)
     {
-        if (e + 1 >= _count)
-            return std::numeric_limits<int>::max();
-        // Row k = floor(end) has its centre past the end when k + ½ > end, else row k + 1 is
-        // the first (k - ½ <= end < k + 1 + ½); every step is exact.
-        const double end = std::clamp(_edges[e].yEnd, -2e9, 2e9);
+        const double end = std::clamp(y, -2e9, 2e9);
         const int truncated = static_cast<int>(end);
         const int k = truncated - (truncated > end);
         return k + (k + 0.5 <= end);
     }
-
-private:
-    struct Edge {
-        Line line;
-        double yEnd;
-    };
-    Edge _edges[3];  // the first _count of them
-    int _count = 0;
 };
 
 // firstCentreAtOrAfter of two values, in the low two lanes, kept in [lo, hi] (less ½: whole
@@ -148,10 +136,17 @@ __m128i firstCentresAtOrAfter(__m128d v, __m128d lo, __m128d hi)
     return _mm_sub_epi32(truncated, below);
 }
 
+// The line x = at0 + y·perY, where a cut crosses the rows.
+struct CutLine {
+    double at0, perY;  // no initialisers, so that arrays of them are not cleared
+    double at(double y) const { return at0 + y * perY; }
+    __m128d at(__m128d y) const { return _mm_add_pd(_mm_set1_pd(at0), _mm_mul_pd(y, _mm_set1_pd(perY))); }
+};
+
 // Cuts as they bound the rows of pixels (relative to the anchor): on the row through y, a left
 // cut keeps x >= its line, a right one x <= it; cuts along the rows keep whole rows or none.
 struct RowCuts {
-    Line lefts[8], rights[8];
+    CutLine lefts[8], rights[8];
     int leftCount = 0, rightCount = 0;
     int rowBegin = INT32_MIN, rowEnd = INT32_MAX;
 
@@ -160,7 +155,7 @@ struct RowCuts {
         for (const HalfPlane& h : cuts.first(std::min<size_t>(cuts.size(), 8))) {
             if (std::fabs(h.a) > 1e-9 * std::fabs(h.b)) {
                 const double perX = 1 / h.a;
-                (h.a > 0 ? rights[rightCount++] : lefts[leftCount++]) = {h.c * perX, 0, -h.b * perX};
+                (h.a > 0 ? rights[rightCount++] : lefts[leftCount++]) = {h.c * perX, -h.b * perX};
             } else if (h.b > 0) {  // rows whose centre y has b·y <= c
                 rowEnd = std::min(rowEnd, firstCentreAtOrAfter(h.c / h.b));
             } else if (h.b < 0) {
@@ -175,10 +170,10 @@ struct RowCuts {
 // The cuts of one side that bind on rows y0..y1 inside the side's edge, which is at x0 and x1
 // there: a cut on the kept side of the edge at both rows is so on every row between them.
 struct BindingCuts {
-    Line of[8];  // the first `count`
+    CutLine of[8];  // the first `count`
     int count = 0;
 
-    void find(const Line* all, int allCount, double y0, double y1, double x0, double x1, bool left)
+    void find(const CutLine* all, int allCount, double y0, double y1, double x0, double x1, bool left)
     {
         count = 0;
         for (int i = 0; i < allCount; ++i) {
@@ -186,6 +181,12 @@ struct BindingCuts {
             if (left ? past0 > 0 || past1 > 0 : past0 < 0 || past1 < 0)
                 of[count++] = all[i];
         }
+    }
+    // Up to `n` lines, the missing ones lines that keep every row.
+    void padTo(int n, bool left)
+    {
+        for (; count < n; ++count)
+            of[count] = {left ? -1e300 : 1e300, 0};
     }
 };
 
@@ -207,55 +208,72 @@ public:
             _lefts.find(_cuts->lefts, _cuts->leftCount, y0, y1, left.at(y0), left.at(y1), true);
             _rights.find(_cuts->rights, _cuts->rightCount, y0, y1, right.at(y0), right.at(y1), false);
         }
-        if (_lefts.count + _rights.count > 0)
-            write<true>(row, end, left, right);
-        else
-            write<false>(row, end, left, right);
+        if (_lefts.count + _rights.count == 0) {
+            write<Cuts::None>(row, end, left, right);
+        } else if (_lefts.count <= 2 && _rights.count <= 2) {
+            // Most stretches: a side crosses two of a soft dot's eight bounds at most.
+            _lefts.padTo(2, true), _rights.padTo(2, false);
+            write<Cuts::TwoASide>(row, end, left, right);
+        } else {
+            write<Cuts::Any>(row, end, left, right);
+        }
     }
 
-    // How many boxes, and their extents.
-    QuadPlacement::Within written() const
+    // How many boxes, and a box around them: the rows of those that hold pixels, and columns
+    // [x1, x2) (relative to the anchor), which hold every pixel written. None when no box does.
+    QuadPlacement::Within written(int x1, int x2) const
     {
-        if (_count == 0)
+        size_t first = 0, last = _count;
+        while (first < last && _out[first].x1 == _out[first].x2)
+            ++first;
+        while (last > first && _out[last - 1].x1 == _out[last - 1].x2)
+            --last;
+        if (first == last)
             return {};
-        return {_count, {_minX + _dx, _out[0].y1, _maxX + _dx, _out[_count - 1].y2}};
+        return {_count, {x1 + _dx, _out[first].y1, x2 + _dx, _out[last - 1].y2}};
     }
 
 private:
-    template <bool Cut>
+    enum class Cuts { None, TwoASide, Any };
+
+    template <Cuts Kind>
     void write(int row, int end, const Line& left, const Line& right)
     {
         // Kept in locals: the boxes written could alias the members for all the compiler knows.
-        const int leftCuts = _lefts.count, rightCuts = _rights.count, dx = _dx, dy = _dy;
+        const int leftCuts = _lefts.count, rightCuts = _rights.count;
+        const CutLine l0 = _lefts.of[0], l1 = _lefts.of[1], r0 = _rights.of[0], r1 = _rights.of[1];
         const __m128d lo = _lo, hi = _hi;
         const Line l = left, r = right;
-        size_t count = _count;
-        int minX = _minX, maxX = _maxX;
-        pixman_box32_t* out = _out;
-        for (; row < end; row += 2) {
-            const __m128d yc = _mm_add_pd(_mm_cvtepi32_pd(_mm_setr_epi32(row, row + 1, 0, 0)), _mm_set1_pd(0.5));
+        const __m128i dx = _mm_set1_epi32(_dx), one = _mm_set1_epi32(1);
+        pixman_box32_t* out = _out + _count;
+        _count += end - row;
+        // Rows in pairs: their centres, and their first and last rows as boxes want them. Every
+        // row gets its box, an empty one where no pixel centre lies inside (the quad only touches
+        // the row between centres, or cuts take it all), so that where a box goes never waits on
+        // working out the row before.
+        __m128d yc = _mm_setr_pd(row + 0.5, row + 1.5);
+        __m128i y = _mm_setr_epi32(row + _dy, row + 1 + _dy, 0, 0);
+        for (; row < end; row += 2, out += 2) {
             // Rounding up keeps order, so the bounds are met before it; clamping before it is the
             // same as after it, the bounds being whole.
             __m128d from = l.at(yc), to = r.at(yc);
-            if (Cut) {
+            if (Kind == Cuts::TwoASide) {
+                from = _mm_max_pd(from, _mm_max_pd(l0.at(yc), l1.at(yc)));
+                to = _mm_min_pd(to, _mm_min_pd(r0.at(yc), r1.at(yc)));
+            } else if (Kind == Cuts::Any) {
                 for (int i = 0; i < leftCuts; ++i)
                     from = _mm_max_pd(from, _lefts.of[i].at(yc));
                 for (int i = 0; i < rightCuts; ++i)
                     to = _mm_min_pd(to, _rights.of[i].at(yc));
             }
-            alignas(16) int32_t x1[4], x2[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(x1), firstCentresAtOrAfter(from, lo, hi));
-            _mm_store_si128(reinterpret_cast<__m128i*>(x2), firstCentresAtOrAfter(to, lo, hi));
-            // Rows the quad only touches between pixel centres are left out.
-            const bool first = x1[0] < x2[0], second = x1[1] < x2[1] && row + 1 < end;
-            out[count] = {x1[0] + dx, row + dy, x2[0] + dx, row + 1 + dy};
-            count += first;
-            out[count] = {x1[1] + dx, row + 1 + dy, x2[1] + dx, row + 2 + dy};
-            count += second;
-            minX = std::min({minX, first ? x1[0] : INT32_MAX, second ? x1[1] : INT32_MAX});
-            maxX = std::max({maxX, first ? x2[0] : INT32_MIN, second ? x2[1] : INT32_MIN});
+            const __m128i x1 = firstCentresAtOrAfter(from, lo, hi), x2 = firstCentresAtOrAfter(_mm_max_pd(to, from), lo, hi);
+            const __m128i starts = _mm_unpacklo_epi32(_mm_add_epi32(x1, dx), y);
+            const __m128i ends = _mm_unpacklo_epi32(_mm_add_epi32(x2, dx), _mm_add_epi32(y, one));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi64(starts, ends));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 1), _mm_unpackhi_epi64(starts, ends));
+            yc = _mm_add_pd(yc, _mm_set1_pd(2));
+            y = _mm_add_epi32(y, _mm_set1_epi32(2));
         }
-        _count = count, _minX = minX, _maxX = maxX;
     }
 
     __m128d _lo, _hi;
@@ -263,34 +281,33 @@ private:
     const RowCuts* _cuts;
     pixman_box32_t* _out;
     size_t _count = 0;
-    int _minX = INT32_MAX, _maxX = INT32_MIN;
     BindingCuts _lefts, _rights;
 };
 
 // The spans of a turned or skewed quad with these corners (in order around it), rows
 // [rowBegin, rowEnd) (already inside its own and the cuts' rows).
-QuadPlacement::Within turnedSpans(const QuadCorners& c, int rowBegin, int rowEnd, SpanWriter& writer)
+void turnedSpans(const QuadCorners& c, int rowBegin, int rowEnd, SpanWriter& writer)
 {
-    int top = 0, bottom = 0;
-    for (int i = 1; i < 4; ++i) {
+    int top = 0;
+    for (int i = 1; i < 4; ++i)
         top = c.y[i] < c.y[top] ? i : top;
-        bottom = c.y[i] > c.y[bottom] ? i : bottom;
-    }
-    const Side forward(c, top, bottom, 1), backward(c, top, bottom, -1);
+    // A parallelogram's lowest corner is the one opposite its highest.
+    const int bottom = (top + 2) & 3;
+    const Side forward(c, top, (top + 1) & 3, bottom), backward(c, top, (top + 3) & 3, bottom);
     // The side that is further left halfway down is the left one.
     const double middle = (c.y[top] + c.y[bottom]) / 2;
     const bool forwardIsLeft = forward.at(middle) < backward.at(middle);
     const Side& left = forwardIsLeft ? forward : backward;
     const Side& right = forwardIsLeft ? backward : forward;
-    // Rows in stretches where both sides stay on one edge each, so no row picks its edges.
-    for (int row = rowBegin; row < rowEnd;) {
-        const double y = row + 0.5;
-        const int l = left.edgeAt(y), r = right.edgeAt(y);
-        const int end = std::min({rowEnd, left.firstRowPast(l), right.firstRowPast(r)});
-        writer.rows(row, end, left.edge(l), right.edge(r));
-        row = end;
+    // Rows in at most three stretches, where both sides stay on one edge each.
+    const int turns[2] = {std::clamp(std::min(left.turn, right.turn), rowBegin, rowEnd),
+                          std::clamp(std::max(left.turn, right.turn), rowBegin, rowEnd)};
+    for (int row = rowBegin, i = 0; i <= 2; ++i) {
+        const int end = i < 2 ? turns[i] : rowEnd;
+        if (row < end)
+            writer.rows(row, end, left.edgeOf(row), right.edgeOf(row));
+        row = std::max(row, end);
     }
-    return writer.written();
 }
 
 }  // namespace
@@ -344,11 +361,12 @@ QuadPlacement::Within QuadPlacement::spans(int rowBegin, int rowEnd, int xLo, in
     if (boxes.size() < room)
         boxes.resize(room);
     SpanWriter writer(xLo, xHi, dx, dy, rowCuts ? &*rowCuts : nullptr, boxes.data());
-    if (!upright)
-        return turnedSpans(c, rowBegin, rowEnd, writer);
-    // An upright quad's sides are its extremes, the same on every row.
-    writer.rows(rowBegin, rowEnd, {c.minX, 0, 0}, {c.maxX, 0, 0});
-    return writer.written();
+    if (upright)  // its sides are its extremes, the same on every row
+        writer.rows(rowBegin, rowEnd, {c.minX, 0, 0}, {c.maxX, 0, 0});
+    else
+        turnedSpans(c, rowBegin, rowEnd, writer);
+    // No pixel centre of the quad lies outside its extremes.
+    return writer.written(std::clamp(firstCentreAtOrAfter(c.minX), xLo, xHi), std::clamp(firstCentreAtOrAfter(c.maxX), xLo, xHi));
 }
 
 Affine quadToTexture(const QuadCommand& quad)

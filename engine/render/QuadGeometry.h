@@ -58,17 +58,18 @@ struct QuadPlacement {
     // Bounding box of the quad in target pixels, rounded out.
     const pixman_box32_t& bounds() const { return boundingBox; }
     // Boxes of the pixels, relative to the anchor, whose centres lie inside the quad, for rows
-    // [rowBegin, rowEnd) relative to the anchor. One box when the quad is an upright rectangle.
+    // [rowBegin, rowEnd) relative to the anchor: one a row, empty where the quad only touches a
+    // row between pixel centres; one box in all when the quad is an upright rectangle.
     std::vector<pixman_box32_t> coverage(int rowBegin, int rowEnd) const;
     // The same into `boxes` (cleared first), so per-quad work can reuse one buffer.
     void coverage(int rowBegin, int rowEnd, std::vector<pixman_box32_t>& boxes) const;
     // The same in target pixels (moved by the anchor), inside `limit` and inside all of `cuts` (in
     // target pixels relative to the anchor, as the rows above; eight at most), as the first
-    // `count` of `boxes` (a buffer that is only ever grown), with their extents. Cuts bound where
-    // texels can show: pixels close to them may be kept or left out.
+    // `count` of `boxes` (a buffer that is only ever grown), with a box around them. Cuts bound
+    // where texels can show: pixels close to them may be kept or left out.
     struct Within {
         size_t count = 0;
-        pixman_box32_t extents{0, 0, 0, 0};
+        pixman_box32_t extents{0, 0, 0, 0};  // the rows of the boxes; the columns the quad's pixels can reach
     };
     Within coverageWithin(const pixman_box32_t& limit, std::vector<pixman_box32_t>& boxes, std::span<const HalfPlane> cuts = {}) const;
 

@@ -84,13 +84,18 @@ TEST(QuadGeometryTest, TurnedAndSkewedQuadsCoverThePixelsWhoseCentresLieInside)
         ASSERT_EQ(coveredClearly, expected) << "quad " << i;
 
         if (within.count > 0) {
+            // The extents: the rows covered exactly; columns around every pixel covered, inside the
+            // limit and the quad's own bounds.
             pixman_box32_t united{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
             for (const auto& [px, py] : covered)
                 united = {std::min(united.x1, px), std::min(united.y1, py), std::max(united.x2, px + 1), std::max(united.y2, py + 1)};
-            EXPECT_EQ(within.extents.x1, united.x1) << "quad " << i;
+            const pixman_box32_t& bounds = place.bounds();
             EXPECT_EQ(within.extents.y1, united.y1) << "quad " << i;
-            EXPECT_EQ(within.extents.x2, united.x2) << "quad " << i;
             EXPECT_EQ(within.extents.y2, united.y2) << "quad " << i;
+            EXPECT_LE(within.extents.x1, united.x1) << "quad " << i;
+            EXPECT_GE(within.extents.x2, united.x2) << "quad " << i;
+            EXPECT_GE(within.extents.x1, std::max(limit.x1, bounds.x1)) << "quad " << i;
+            EXPECT_LE(within.extents.x2, std::min(limit.x2, bounds.x2)) << "quad " << i;
         }
         // The same pixels as the whole coverage relative to the anchor, clipped afterwards.
         const std::vector<pixman_box32_t> relative = place.coverage(-1000, 1000);
