@@ -423,17 +423,17 @@ void Renderer::Impl::drawSpanRun(const SpanTexels& span, const Destination& d, S
     pixman_box32_t extents = bandWork[0].extents;
     for (size_t b = 1; b < bands.size(); ++b)
         extents = unite(extents, bandWork[b].extents);
+    int drawn = 0;
     for (size_t i = 0; i < quads.size(); ++i) {
-        bool drawn = false;
+        bool shown = false;
         for (size_t b = 0; b < bands.size(); ++b)
-            drawn = drawn || bandWork[b].drawn[i];
-        if (drawn) {
-            ++stats.quads;
-            markDrawn(d, extents);
-        } else {
-            ++stats.skipped;
-        }
+            shown = shown || bandWork[b].drawn[i];
+        drawn += shown;
     }
+    stats.quads += drawn;
+    stats.skipped += static_cast<int>(quads.size()) - drawn;
+    if (drawn > 0)
+        markDrawn(d, extents);
     spanRun.clear();
 }
 

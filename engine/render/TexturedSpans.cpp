@@ -372,6 +372,8 @@ STAGE_AVX2 void drawBoxes(const Job& job, const Texels& texels)
     const size_t boxCount = job.boxes.size();
     for (size_t b = 0; b < boxCount; ++b) {
         const pixman_box32_t box = boxes[b];
+        if (box.x1 >= box.x2)  // a row the quad only touches between pixel centres
+            continue;
         const int y1 = std::max(box.y1, bandBegin), y2 = std::min(box.y2, bandEnd);
         // The box's first pixel on row 0, then a row's worth down for each row.
         uint32_t ux = ox.at(box.x1 + dx, y1 + dy) + shift, uy = oy.at(box.x1 + dx, y1 + dy) + shift;
