@@ -154,8 +154,13 @@ struct RowCuts {
     {
         for (const HalfPlane& h : cuts.first(std::min<size_t>(cuts.size(), 8))) {
             if (std::fabs(h.a) > 1e-9 * std::fabs(h.b)) {
+                // Written to both lists and counted in one: which it is follows the quad's turn,
+                // which no branch foresees.
                 const double perX = 1 / h.a;
-                (h.a > 0 ? rights[rightCount++] : lefts[leftCount++]) = {h.c * perX, -h.b * perX};
+                const CutLine line{h.c * perX, -h.b * perX};
+                const bool right = h.a > 0;
+                lefts[leftCount] = line, rights[rightCount] = line;
+                leftCount += !right, rightCount += right;
             } else if (h.b > 0) {  // rows whose centre y has b·y <= c
                 rowEnd = std::min(rowEnd, firstCentreAtOrAfter(h.c / h.b));
             } else if (h.b < 0) {
@@ -178,8 +183,8 @@ struct BindingCuts {
         count = 0;
         for (int i = 0; i < allCount; ++i) {
             const double past0 = all[i].at(y0) - x0, past1 = all[i].at(y1) - x1;
-            if (left ? past0 > 0 || past1 > 0 : past0 < 0 || past1 < 0)
-                of[count++] = all[i];
+            of[count] = all[i];
+            count += left ? (past0 > 0) | (past1 > 0) : (past0 < 0) | (past1 < 0);
         }
     }
     // Up to `n` lines, the missing ones lines that keep every row.
@@ -198,11 +203,23 @@ public:
     SpanWriter(int xLo, int xHi, int dx, int dy, const RowCuts* cuts, pixman_box32_t* out)
         : _lo(_mm_set1_pd(xLo + 0.5)), _hi(_mm_set1_pd(xHi + 0.5)), _dx(dx), _dy(dy), _cuts(cuts), _out(out)
     {
+        // Two cuts a side at most (a turned soft dot's four diagonal bounds): taking all of them
+        // on every row costs less than finding which bind in each stretch.
+        _everyCutOnEveryRow = cuts && cuts->leftCount <= 2 && cuts->rightCount <= 2;
+        if (_everyCutOnEveryRow) {
+            std::copy_n(cuts->lefts, cuts->leftCount, _lefts.of), std::copy_n(cuts->rights, cuts->rightCount, _rights.of);
+            _lefts.count = cuts->leftCount, _rights.count = cuts->rightCount;
+            _lefts.padTo(2, true), _rights.padTo(2, false);
+        }
     }
 
     // Rows [row, end) (relative to the anchor).
     void rows(int row, int end, const Line& left, const Line& right)
     {
+        if (_everyCutOnEveryRow) {
+            write<Cuts::TwoASide>(row, end, left, right);
+            return;
+        }
         if (_cuts) {
             const double y0 = row + 0.5, y1 = end - 0.5;
             _lefts.find(_cuts->lefts, _cuts->leftCount, y0, y1, left.at(y0), left.at(y1), true);
@@ -211,7 +228,6 @@ public:
         if (_lefts.count + _rights.count == 0) {
             write<Cuts::None>(row, end, left, right);
         } else if (_lefts.count <= 2 && _rights.count <= 2) {
-            // Most stretches: a side crosses two of a soft dot's eight bounds at most.
             _lefts.padTo(2, true), _rights.padTo(2, false);
             write<Cuts::TwoASide>(row, end, left, right);
         } else {
@@ -281,6 +297,7 @@ private:
     const RowCuts* _cuts;
     pixman_box32_t* _out;
     size_t _count = 0;
+    bool _everyCutOnEveryRow;
     BindingCuts _lefts, _rights;
 };
 
