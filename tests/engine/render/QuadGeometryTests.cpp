@@ -50,21 +50,39 @@ Pixels centresInside(const QuadPlacement& place, Pixels& ambiguous, const std::v
     return inside;
 }
 
-TEST(QuadGeometryTest, TurnedAndSkewedQuadsCoverThePixelsWhoseCentresLieInside)
+// The pixels of `pixels` not in `ambiguous`.
+Pixels clearOf(const Pixels& pixels, const Pixels& ambiguous)
 {
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    Pixels clear;
+    for (const auto& p : pixels)
+        if (!ambiguous.count(p))
+            clear.insert(p);
+    return clear;
+}
+
+// A turn by k right angles: an upright quad.
+float rightAngles(int k) { return static_cast<float>(M_PI / 2 * (k % 4)); }
+
+// Random quads from a generator of their own, and a buffer for their boxes.
+class QuadGeometryTest : public ::testing::Test {
+protected:
+    std::mt19937 random{7};
+    float unit() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(random); }
     std::vector<pixman_box32_t> boxes;
+};
+
+TEST_F(QuadGeometryTest, TurnedAndSkewedQuadsCoverThePixelsWhoseCentresLieInside)
+{
     for (int i = 0; i < 400; ++i) {
-        // Every fifth quad upright (turned by a multiple of a right angle), every third of the rest skewed.
-        const float turn = i % 5 == 0 ? static_cast<float>(M_PI / 2 * (i / 5 % 4)) : unit(random) * 6.3f;
-        const float skew = i % 5 != 0 && i % 3 == 0 ? unit(random) - 0.5f : 0.0f;
+        // Every fifth quad upright, every third of the rest skewed.
+        const float turn = i % 5 == 0 ? rightAngles(i / 5) : unit() * 6.3f;
+        const float skew = i % 5 != 0 && i % 3 == 0 ? unit() - 0.5f : 0.0f;
         // Every fourth quad has a corner on a row of pixel centres: the row where a side changes
         // edge, or the first or last row, then falls exactly on one.
-        const float x = 30 + unit(random) * 40, y = i % 4 == 0 ? 40.5f : 30 + unit(random) * 40;
+        const float x = 30 + unit() * 40, y = i % 4 == 0 ? 40.5f : 30 + unit() * 40;
         const AffineTransform transform =
             AffineTransform::translation(x, y) * AffineTransform::rotation(turn) * AffineTransform{1, 0, skew, 1, 0, 0};
-        const Size size{1 + unit(random) * 30, i % 4 == 0 ? 12.0f : 1 + unit(random) * 30};
+        const Size size{1 + unit() * 30, i % 4 == 0 ? 12.0f : 1 + unit() * 30};
         const QuadPlacement place = QuadPlacement::make(AffineTransform::identity(), transform, size);
 
         // Inside a limit that cuts the quad, in target pixels, with the extents of what is kept.
@@ -74,14 +92,11 @@ TEST(QuadGeometryTest, TurnedAndSkewedQuadsCoverThePixelsWhoseCentresLieInside)
         const auto inLimit = [&](const std::pair<int, int>& p) {
             return p.first >= limit.x1 && p.first < limit.x2 && p.second >= limit.y1 && p.second < limit.y2;
         };
-        Pixels ambiguous, expected, coveredClearly;
+        Pixels ambiguous, expected;
         for (const auto& p : centresInside(place, ambiguous))
             if (inLimit(p))
                 expected.insert(p);
-        for (const auto& p : covered)
-            if (!ambiguous.count(p))
-                coveredClearly.insert(p);
-        ASSERT_EQ(coveredClearly, expected) << "quad " << i;
+        ASSERT_EQ(clearOf(covered, ambiguous), expected) << "quad " << i;
 
         if (within.count > 0) {
             // The extents: the rows covered exactly; columns around every pixel covered, inside the
@@ -107,27 +122,25 @@ TEST(QuadGeometryTest, TurnedAndSkewedQuadsCoverThePixelsWhoseCentresLieInside)
     }
 }
 
-TEST(QuadGeometryTest, CutsKeepOnlyThePixelsWhoseCentresLieInsideThemAll)
+TEST_F(QuadGeometryTest, CutsKeepOnlyThePixelsWhoseCentresLieInsideThemAll)
 {
-    std::mt19937 random(11);
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    std::vector<pixman_box32_t> boxes;
+    random.seed(11);
     for (int i = 0; i < 400; ++i) {
         // Every third quad upright, so that its rows go through the cuts too; every other of
         // those with its edges on a row and a column of pixel centres.
-        const float turn = i % 3 == 0 ? static_cast<float>(M_PI / 2 * (i / 3 % 4)) : unit(random) * 6.3f;
+        const float turn = i % 3 == 0 ? rightAngles(i / 3) : unit() * 6.3f;
         const bool onCentres = i % 6 == 0;
-        const AffineTransform transform = AffineTransform::translation(onCentres ? 40.5f : 30 + unit(random) * 40,
-                                                                       onCentres ? 40.5f : 30 + unit(random) * 40) *
+        const AffineTransform transform = AffineTransform::translation(onCentres ? 40.5f : 30 + unit() * 40,
+                                                                       onCentres ? 40.5f : 30 + unit() * 40) *
                                           AffineTransform::rotation(turn);
-        const Size size = onCentres ? Size{12, 20} : Size{2 + unit(random) * 30, 2 + unit(random) * 30};
+        const Size size = onCentres ? Size{12, 20} : Size{2 + unit() * 30, 2 + unit() * 30};
         const QuadPlacement place = QuadPlacement::make(AffineTransform::identity(), transform, size);
         // One to four cuts through the quad, at any angle; some along its sides.
         std::vector<HalfPlane> cuts;
         const int cutCount = 1 + i % 4;
         for (int k = 0; k < cutCount; ++k) {
-            const double angle = k == 0 && i % 2 ? M_PI / 2 * (i / 2 % 4) : unit(random) * 6.3;
-            const double a = std::cos(angle), b = std::sin(angle), u = unit(random) * size.width, v = unit(random) * size.height;
+            const double angle = k == 0 && i % 2 ? M_PI / 2 * (i / 2 % 4) : unit() * 6.3;
+            const double a = std::cos(angle), b = std::sin(angle), u = unit() * size.width, v = unit() * size.height;
             cuts.push_back({a, b, a * u + b * v});
         }
         // Given in target pixels relative to the anchor.
@@ -136,12 +149,9 @@ TEST(QuadGeometryTest, CutsKeepOnlyThePixelsWhoseCentresLieInsideThemAll)
             pixelCuts.push_back(cut.pulledBack(place.toPixels.inverse()));
         const pixman_box32_t limit{-100, -100, 200, 200};  // around every quad
         const QuadPlacement::Within within = place.coverageWithin(limit, boxes, pixelCuts);
-        Pixels ambiguous, coveredClearly;
+        Pixels ambiguous;
         const Pixels expected = centresInside(place, ambiguous, cuts);
-        for (const auto& p : pixelsOf(boxes, within.count))
-            if (!ambiguous.count(p))
-                coveredClearly.insert(p);
-        ASSERT_EQ(coveredClearly, expected) << "quad " << i;
+        ASSERT_EQ(clearOf(pixelsOf(boxes, within.count), ambiguous), expected) << "quad " << i;
 
         // A cut that keeps the whole quad keeps its pixels exactly, edges and corners included.
         const HalfPlane everything{0, 1, 1e6};
