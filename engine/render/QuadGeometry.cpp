@@ -257,7 +257,10 @@ private:
     {
         // Kept in locals: the boxes written could alias the members for all the compiler knows.
         const int leftCuts = _lefts.count, rightCuts = _rights.count;
-        const CutLine l0 = _lefts.of[0], l1 = _lefts.of[1], r0 = _rights.of[0], r1 = _rights.of[1];
+        struct TwoASide {
+            CutLine l0, l1, r0, r1;
+        };
+        const TwoASide two = Kind == Cuts::TwoASide ? TwoASide{_lefts.of[0], _lefts.of[1], _rights.of[0], _rights.of[1]} : TwoASide{};
         const __m128d lo = _lo, hi = _hi;
         const Line l = left, r = right;
         const __m128i dx = _mm_set1_epi32(_dx), one = _mm_set1_epi32(1);
@@ -273,10 +276,10 @@ private:
             // Rounding up keeps order, so the bounds are met before it; clamping before it is the
             // same as after it, the bounds being whole.
             __m128d from = l.at(yc), to = r.at(yc);
-            if (Kind == Cuts::TwoASide) {
-                from = _mm_max_pd(from, _mm_max_pd(l0.at(yc), l1.at(yc)));
-                to = _mm_min_pd(to, _mm_min_pd(r0.at(yc), r1.at(yc)));
-            } else if (Kind == Cuts::Any) {
+            if constexpr (Kind == Cuts::TwoASide) {
+                from = _mm_max_pd(from, _mm_max_pd(two.l0.at(yc), two.l1.at(yc)));
+                to = _mm_min_pd(to, _mm_min_pd(two.r0.at(yc), two.r1.at(yc)));
+            } else if constexpr (Kind == Cuts::Any) {
                 for (int i = 0; i < leftCuts; ++i)
                     from = _mm_max_pd(from, _lefts.of[i].at(yc));
                 for (int i = 0; i < rightCuts; ++i)
