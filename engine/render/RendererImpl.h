@@ -74,7 +74,8 @@ struct Destination {
     int stencilOwner = -1;  // the clip whose stencil is being drawn into, if any
 };
 
-// The pixels of a quad that are drawn, as sorted boxes; pixman paths make a Region of them.
+// The pixels of a quad that are drawn, as sorted boxes (a row of it may have an empty one);
+// pixman paths make a Region of them, which drops the empty ones.
 struct CoveredPixels {
     std::span<const pixman_box32_t> boxes;
     pixman_box32_t extents{0, 0, 0, 0};

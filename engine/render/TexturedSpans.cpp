@@ -372,10 +372,11 @@ STAGE_AVX2 void drawBoxes(const Job& job, const Texels& texels)
     const size_t boxCount = job.boxes.size();
     for (size_t b = 0; b < boxCount; ++b) {
         const pixman_box32_t box = boxes[b];
-        if (box.x1 >= box.x2)  // a row the quad only touches between pixel centres
+        if (box.x1 >= box.x2)  // a row with no pixel centre inside the quad or inside its cuts
             continue;
         const int y1 = std::max(box.y1, bandBegin), y2 = std::min(box.y2, bandEnd);
-        // The box's first pixel on row 0, then a row's worth down for each row.
+        // The sample position at the box's first pixel on its first row, then a row's worth down
+        // for each row after it.
         uint32_t ux = ox.at(box.x1 + dx, y1 + dy) + shift, uy = oy.at(box.x1 + dx, y1 + dy) + shift;
         uint32_t* row = pixels + static_cast<size_t>(y1) * stride;
         for (int y = y1; y < y2; ++y, ux += ox.perY, uy += oy.perY, row += stride)
