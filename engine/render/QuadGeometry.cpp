@@ -201,11 +201,16 @@ struct BindingCuts {
 class SpanWriter {
 public:
     SpanWriter(int xLo, int xHi, int dx, int dy, const RowCuts* cuts, pixman_box32_t* out)
-        : _lo(_mm_set1_pd(xLo + 0.5)), _hi(_mm_set1_pd(xHi + 0.5)), _dx(dx), _dy(dy), _cuts(cuts), _out(out)
+        : _lo(_mm_set1_pd(xLo + 0.5)),
+          _hi(_mm_set1_pd(xHi + 0.5)),
+          _dx(dx),
+          _dy(dy),
+          _cuts(cuts),
+          _out(out),
+          // Two cuts a side at most (a turned soft dot's four diagonal bounds): taking all of
+          // them on every row costs less than finding which bind in each stretch.
+          _everyCutOnEveryRow(cuts && cuts->leftCount <= 2 && cuts->rightCount <= 2)
     {
-        // Two cuts a side at most (a turned soft dot's four diagonal bounds): taking all of them
-        // on every row costs less than finding which bind in each stretch.
-        _everyCutOnEveryRow = cuts && cuts->leftCount <= 2 && cuts->rightCount <= 2;
         if (_everyCutOnEveryRow) {
             std::copy_n(cuts->lefts, cuts->leftCount, _lefts.of), std::copy_n(cuts->rights, cuts->rightCount, _rights.of);
             _lefts.count = cuts->leftCount, _rights.count = cuts->rightCount;
@@ -359,10 +364,11 @@ QuadPlacement::Within QuadPlacement::spans(int rowBegin, int rowEnd, int xLo, in
     const QuadCorners& c = corners;
     rowBegin = std::max(rowBegin, firstCentreAtOrAfter(c.minY));
     rowEnd = std::min(rowEnd, firstCentreAtOrAfter(c.maxY));
+    // No pixel centre of the quad lies outside these columns.
+    const int x1 = std::clamp(firstCentreAtOrAfter(c.minX), xLo, xHi), x2 = std::clamp(firstCentreAtOrAfter(c.maxX), xLo, xHi);
     const Affine& m = toPixels;
     const bool upright = (m.b == 0 && m.c == 0) || (m.a == 0 && m.d == 0);
     if (upright && cuts.empty()) {
-        const int x1 = std::clamp(firstCentreAtOrAfter(c.minX), xLo, xHi), x2 = std::clamp(firstCentreAtOrAfter(c.maxX), xLo, xHi);
         if (rowBegin >= rowEnd || x1 >= x2)
             return {};
         if (boxes.empty())
@@ -385,8 +391,7 @@ QuadPlacement::Within QuadPlacement::spans(int rowBegin, int rowEnd, int xLo, in
         writer.rows(rowBegin, rowEnd, {c.minX, 0, 0}, {c.maxX, 0, 0});
     else
         turnedSpans(c, rowBegin, rowEnd, writer);
-    // No pixel centre of the quad lies outside its extremes.
-    return writer.written(std::clamp(firstCentreAtOrAfter(c.minX), xLo, xHi), std::clamp(firstCentreAtOrAfter(c.maxX), xLo, xHi));
+    return writer.written(x1, x2);
 }
 
 Affine quadToTexture(const QuadCommand& quad)

@@ -2,10 +2,10 @@
 // A small texture area's texels laid out as the span loop samples them: block (x, y) holds the
 // texels (x, y), (x + 1, y), (x, y + 1) and (x + 1, y + 1), clamped to the area's edges, side by
 // side for each channel and made signed. One 16-byte load then fetches a bilinear sample's four
-// texels, with no clamping left to do for pairs that reach past an edge. Blocks run from -1 to the last
-// texel both ways, so every clamped position has one. Made once for each area and texture
-// generation; only for areas small enough that four times their bytes stay in the caches (the
-// pictures of particles).
+// texels, with no clamping left to do for pairs that reach past an edge. Blocks run from -1 to
+// the last texel both ways, so every clamped position has one. Made once for each area and
+// texture generation; only for areas small enough that four times their bytes stay in the caches
+// (the pictures of particles).
 
 #include "render/Renderer.h"
 #include "render/VisibleTexels.h"
